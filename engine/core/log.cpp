@@ -14,25 +14,37 @@ namespace engine {
 namespace {
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Trace: return spdlog::level::trace;
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warn: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Off: return spdlog::level::off;
+    case LogLevel::Trace:
+      return spdlog::level::trace;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warn:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    case LogLevel::Off:
+      return spdlog::level::off;
   }
   return spdlog::level::info;
 }
 
 LogLevel FromSpd(spdlog::level::level_enum level) {
   switch (level) {
-    case spdlog::level::trace: return LogLevel::Trace;
-    case spdlog::level::debug: return LogLevel::Debug;
-    case spdlog::level::info: return LogLevel::Info;
-    case spdlog::level::warn: return LogLevel::Warn;
+    case spdlog::level::trace:
+      return LogLevel::Trace;
+    case spdlog::level::debug:
+      return LogLevel::Debug;
+    case spdlog::level::info:
+      return LogLevel::Info;
+    case spdlog::level::warn:
+      return LogLevel::Warn;
     case spdlog::level::err:
-    case spdlog::level::critical: return LogLevel::Error;
-    default: return LogLevel::Off;
+    case spdlog::level::critical:
+      return LogLevel::Error;
+    default:
+      return LogLevel::Off;
   }
 }
 }  // namespace
@@ -40,6 +52,7 @@ LogLevel FromSpd(spdlog::level::level_enum level) {
 struct Logger::Listeners : spdlog::sinks::base_sink<std::mutex> {
   std::vector<std::pair<int, LogListener>> entries;
   int nextId = 1;
+  std::mutex& guard() { return mutex_; }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -50,8 +63,8 @@ struct Logger::Listeners : spdlog::sinks::base_sink<std::mutex> {
 };
 
 std::optional<LogLevel> ParseLogLevel(std::string_view text) {
-  for (LogLevel level : {LogLevel::Trace, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error,
-                         LogLevel::Off}) {
+  for (LogLevel level :
+       {LogLevel::Trace, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error, LogLevel::Off}) {
     if (text == LogLevelName(level)) return level;
   }
   return std::nullopt;
@@ -59,18 +72,23 @@ std::optional<LogLevel> ParseLogLevel(std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Trace: return "trace";
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warn: return "warn";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: return "off";
+    case LogLevel::Trace:
+      return "trace";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warn:
+      return "warn";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Off:
+      return "off";
   }
   return "info";
 }
 
-Logger::Logger(std::string name, bool toStderr)
-    : _name(std::move(name)), _listeners(std::make_shared<Listeners>()) {
+Logger::Logger(std::string name, bool toStderr) : _name(std::move(name)), _listeners(std::make_shared<Listeners>()) {
   std::vector<spdlog::sink_ptr> sinks;
   if (toStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
   sinks.push_back(_listeners);
@@ -98,14 +116,14 @@ bool Logger::AddFile(const std::string& path) {
 }
 
 int Logger::AddListener(LogListener listener) {
-  std::lock_guard lock(_listeners->mutex_);
+  std::lock_guard lock(_listeners->guard());
   const int id = _listeners->nextId++;
   _listeners->entries.emplace_back(id, std::move(listener));
   return id;
 }
 
 void Logger::RemoveListener(int id) {
-  std::lock_guard lock(_listeners->mutex_);
+  std::lock_guard lock(_listeners->guard());
   std::erase_if(_listeners->entries, [id](const auto& entry) { return entry.first == id; });
 }
 

@@ -1,0 +1,79 @@
+#include "engine/core/component.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/core/error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+const std::string& Component::name() const { return _gameObject->name(); }
+
+void Component::SetEnabled(bool enabled) { world().SetComponentEnabled(*this, enabled); }
+
+bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _gameObject->activeInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (_destroyed || _destroyPending || !_gameObject->activeInHierarchy()) {
+    world().log().Warn(
+        fmt::format("routine of {} ({}) not started: the object is inactive or destroyed", name(), typeName()));
+    return {};
+  }
+  return world().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+
+void Component::Expose(std::string name, std::function<void()> action) {
+  _exposed.push_back(Exposed{std::move(name), [action = std::move(action)](const MessageArg&) { action(); }});
+}
+
+void Component::Expose(std::string name, std::function<void(const MessageArg&)> action) {
+  _exposed.push_back(Exposed{std::move(name), std::move(action)});
+}
+
+bool Component::Exposes(std::string_view name) const {
+  for (const Exposed& e : _exposed) {
+    if (e.name == name) return true;
+  }
+  return false;
+}
+
+bool Component::Call(std::string_view name, const MessageArg& arg) {
+  for (const Exposed& e : _exposed) {
+    if (e.name == name) {
+      e.action(arg);
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+Routine InvokeLater(Component& self, std::string name, float delay) {
+  co_await WaitSeconds{delay};
+  self.Call(name);
+}
+}  // namespace
+
+void Component::Invoke(std::string_view name, float delay) {
+  if (!Exposes(name)) throw MissingKey(std::string(name), "operations of " + typeName());
+  StartRoutine(InvokeLater(*this, std::string(name), delay));
+}
+
+std::string Component::typeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+/// Base of every behaviour attached to a GameObject.
+///
+/// Lifecycle (driven by the World): Awake once when the component first becomes part of
+/// an active object (after the whole build scope when added inside one), OnEnable and
+/// OnDisable at once when `enabled` or the object's activation changes, Start before the
+/// first FixedUpdate/Update (in creation order, never in the frame the component was
+/// created), OnDestroy when destroyed (only for components that were awoken).
+/// Update, FixedUpdate and LateUpdate run only for started components that are enabled on
+/// active objects. Trigger and collision callbacks reach enabled components on active objects.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/routines/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+/// Argument of a by-name call (animation events pass an int, a float or a string).
+using MessageArg = std::variant<std::monostate, int, float, std::string>;
+
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *_gameObject; }
+  Transform& transform() const;
+  /// The name of the object this component sits on.
+  const std::string& name() const;
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool started() const { return _started; }
+  bool awoken() const { return _awoken; }
+
+  // Routines.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // By-name calls: a component exposes operations under a name; animation events, SendMessage
+  // and Invoke call them.
+  void Expose(std::string name, std::function<void()> action);
+  void Expose(std::string name, std::function<void(const MessageArg&)> action);
+  bool Exposes(std::string_view name) const;
+  /// Calls the exposed operation `name`; false when this component has none of that name.
+  bool Call(std::string_view name, const MessageArg& arg = {});
+  /// Calls exposed operation `name` after `delay` scaled seconds (a routine of this component).
+  /// Throws MissingKey when nothing is exposed under that name.
+  void Invoke(std::string_view name, float delay);
+
+  /// Demangled type name, for logs.
+  std::string typeName() const;
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend class ComponentCalls;
+
+  struct Exposed {
+    std::string name;
+    std::function<void(const MessageArg&)> action;
+  };
+
+  GameObject* _gameObject = nullptr;
+  std::vector<Exposed> _exposed;
+  std::uint64_t _createdFrame = 0;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable delivered without a matching OnDisable
+  bool _destroyPending = false;
+  bool _destroyed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+/// A scene object: name, tag, layer, activation, a place in the hierarchy, a Transform and
+/// the components it owns. Created and destroyed only through its World.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  const std::string& tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  /// Layer index 0..31, used by the physics layer matrix.
+  int layer() const { return _layer; }
+  void SetLayer(int layer);
+
+  bool activeSelf() const { return _activeSelf; }
+  bool activeInHierarchy() const { return _activeInHierarchy; }
+  /// Activates or deactivates this object; OnEnable/OnDisable run at once on the subtree.
+  /// Deactivation drops the routines of the affected components.
+  void SetActive(bool active);
+  /// True once Destroy was requested (the object lives until the end of the frame).
+  bool destroyPending() const { return _destroyPending; }
+
+  Transform& transform() { return _transform; }
+  const Transform& transform() const { return _transform; }
+  GameObject* parent() const { return _parent; }
+  /// Re-parents (nullptr: to the root); keeps the world pose when `worldPositionStays`.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  const std::vector<GameObject*>& children() const { return _children; }
+  bool IsChildOf(const GameObject& ancestor) const;
+  /// Direct child with this name, or nullptr.
+  GameObject* FindChild(std::string_view name) const;
+  /// Descendant at a '/'-separated path of names ("Body/Detection/InRange"), or nullptr.
+  GameObject* FindPath(std::string_view path) const;
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
+  /// First T on this object or its descendants (depth first); inactive ones only on request.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  /// First T on this object or its ancestors.
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+  /// Calls exposed operation `name` on every component of this object that has one.
+  /// Returns how many were called.
+  int SendMessage(std::string_view name, const MessageArg& arg = {});
+
+ private:
+  friend class World;
+  explicit GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+  Component& Attach(std::unique_ptr<Component> component);
+  void UpdateActiveInHierarchy(bool parentActive);
+
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _destroyPending = false;
+  GameObject* _parent = nullptr;
+  std::vector<GameObject*> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+  Transform _transform;
+};
+
+template <class T, class... A>
+T& GameObject::AddComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+  auto component = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *component;
+  Attach(std::move(component));
+  return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : _components) {
+    if (c->_destroyed) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+  for (const auto& c : _components) {
+    if (c->_destroyed) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (GameObject* child : _children) {
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return;
+  GetComponents(out);
+  for (GameObject* child : _children) child->GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->_parent) {
+    if (T* found = o->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace engine
