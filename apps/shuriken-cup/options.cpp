@@ -1,0 +1,48 @@
+#include "options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace shuriken {
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+  Options o;
+  CLI::App app{"Shuriken Cup: arcade ninja football, 3-a-side plus keeper", "shuriken-cup"};
+  app.add_flag("--headless", o.headless, "simulate without a window");
+  app.add_option("--matches", o.matches, "number of matches to play headless")->check(CLI::Range(1, 100000));
+  app.add_option("--seed", o.seed, "random seed; the same seed replays the same matches");
+  app.add_option("--level", o.level, "start level")->check(CLI::Range(1, 100000));
+  app.add_option("--jobs", o.jobs, "independent matches on this many threads")->check(CLI::Range(1, 256));
+  app.add_flag("--json", o.json, "write the report as one JSON document to stdout");
+  app.add_option("--save", o.saveDir, "save directory (default $XDG_DATA_HOME/shuriken-cup)");
+  app.add_option("--fps", o.fps, "simulated frames per second in headless runs")->check(CLI::Range(10, 1000));
+  app.add_option("--screenshot", o.screenshot, "render and write a PNG, then exit");
+  app.add_option("--frames", o.frames, "frames to run before the screenshot")->check(CLI::Range(1, 1000000));
+  app.add_option("--window", o.window, "window size WxH")
+      ->check(CLI::Validator(
+          [](std::string& s) -> std::string {
+            const auto x = s.find('x');
+            if (x == std::string::npos || x == 0 || x + 1 == s.size() ||
+                s.find_first_not_of("0123456789x") != std::string::npos || s.find('x', x + 1) != std::string::npos)
+              return "expected WxH, e.g. 1280x720";
+            return {};
+          },
+          "WxH"));
+  app.add_option("--scene", o.scene, "scene for --screenshot")
+      ->check(CLI::IsMember({"home", "match", "cast", "halftime", "spells"}));
+  app.add_option("--data", o.dataDir, "designer data directory");
+  app.add_option("--service-url", o.serviceUrl, "base address of the game service (empty: offline)");
+  app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+  app.add_flag("--version", o.version, "print the version and exit");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return {std::nullopt, 0, app.help()};
+  } catch (const CLI::ParseError& e) {
+    return {std::nullopt, 2, std::string("shuriken-cup: ") + e.what() + " (try --help)"};
+  }
+  return {o, 0, {}};
+}
+
+}  // namespace shuriken

@@ -1,0 +1,39 @@
+#pragma once
+// Command line of the game (see README "Command line").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shuriken {
+
+struct Options {
+  bool headless = false;
+  int matches = 1;
+  std::uint64_t seed = 1;
+  int level = 1;
+  int jobs = 1;
+  bool json = false;
+  std::string saveDir;
+  int fps = 60;
+  std::string screenshot;
+  int frames = 120;
+  std::string window = "1248x2688";
+  std::string scene = "home";
+  std::string dataDir = "data";
+  std::string serviceUrl;
+  std::string logLevel = "info";
+  bool version = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // empty: exit with `exitCode` after printing `message`
+  int exitCode = 0;
+  std::string message;
+};
+
+/// Parses argv; bad flags give exit code 2 and one line naming the flag.
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+}  // namespace shuriken

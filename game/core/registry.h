@@ -1,0 +1,39 @@
+#pragma once
+/// The scene registry: the six single instances the game reaches without holding references,
+/// kept per World (not process-wide) so that several matches can run side by side.
+/// Entries are plain non-owning references; an entry reads empty once its object is
+/// destroyed, and nothing else ever clears it. Registration is an unconditional store
+/// (last created wins).
+
+#include <array>
+#include <cstddef>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+
+namespace Korvath {
+
+enum class RegistryEntry : std::size_t { GAME, DATAMANAGER, RESOURCESMANAGER, KXMANAGER, PLAYER, CAM };
+
+class KXRegistry : public engine::System {
+ public:
+  static constexpr std::size_t kEntryCount = 6;
+
+  explicit KXRegistry(engine::World& /*world*/) {}
+
+  engine::Component* Get(RegistryEntry entry) const { return _entries[Index(entry)].Get(); }
+  void Set(RegistryEntry entry, engine::Component* component) { _entries[Index(entry)] = component; }
+
+  /// The service root's own single instance (`KXManager.instance`), set by the service root
+  /// when it is created; game components copy it into KXMANAGER.
+  engine::Component* serviceRootInstance() const { return _serviceRootInstance.Get(); }
+  void SetServiceRootInstance(engine::Component* root) { _serviceRootInstance = root; }
+
+ private:
+  static std::size_t Index(RegistryEntry entry) { return static_cast<std::size_t>(entry); }
+  std::array<engine::Ref<engine::Component>, kEntryCount> _entries;
+  engine::Ref<engine::Component> _serviceRootInstance;
+};
+
+}  // namespace Korvath
