@@ -63,8 +63,8 @@ std::string_view DataNode::KindName() const {
 }
 
 std::string DataNode::Describe() const {
-  if (IsString()) return fmt::format("string {}", QuotedText(_value->get_ref<const std::string&>()));
-  if (IsNumber() || IsBool()) return fmt::format("{} {}", KindName(), _value->dump());
+  if (IsString()) return QuotedText(_value->get_ref<const std::string&>());
+  if (IsNumber() || IsBool()) return _value->dump();
   return std::string(KindName());
 }
 

@@ -141,7 +141,7 @@ class DataNode {
   const DataNode& RequireFloatRange(double min, double max) const;
   /// The value when it is an integer (or a number with zero fraction) that fits in int64.
   std::optional<std::int64_t> IntegerValue() const;
-  /// "string \"Foo\"", "number 2.5", "boolean true", "object", ...: what was found.
+  /// What was found: the value of a string ("\"Foo\""), number ("2.5") or boolean, else the kind ("object").
   std::string Describe() const;
   [[noreturn]] void FailExpected(std::string_view expected) const;
   [[noreturn]] void FailEnum(std::span<const std::string_view> names, std::span<const std::int64_t> numbers) const;

@@ -1,6 +1,7 @@
 #include "engine/resources/json_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <system_error>

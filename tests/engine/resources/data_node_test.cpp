@@ -27,7 +27,7 @@ constexpr const char* kTeam = R"({
   ],
   "odd key": {"x": 1},
   "colours": [1, 2, "three"],
-  "tuning": {"passes": 3000000000, "count": -1}
+  "tuning": {"passes": 3000000000, "count": -1, "huge": 18446744073709551615}
 })";
 
 class DataNodeTest : public ::testing::Test {
@@ -50,17 +50,19 @@ TEST_F(DataNodeTest, FailedChecksNameThePathAndWhatWasExpected) {
       {"wrong type at nested path", [&](const DataNode& r) { player(r, 2).Get<float>("speed"); }, "$.players[2].speed",
        "expected a number, got string"},
       {"float out of range", [&](const DataNode& r) { player(r, 1).Get<float>("speed", 0.0f, 4.0f); },
-       "$.players[1].speed", "expected a number in [0, 4], got number 5"},
+       "$.players[1].speed", "expected a number in [0, 4], got 5"},
       {"integer out of range", [&](const DataNode& r) { player(r, 0).Get<int>("number", 1, 5); }, "$.players[0].number",
        "expected an integer in [1, 5], got 7"},
       {"fraction where an integer is expected", [&](const DataNode& r) { player(r, 2).Get<int>("number"); },
-       "$.players[2].number", "expected an integer, got number 3.5"},
+       "$.players[2].number", "expected an integer, got 3.5"},
       {"integer too large for the field", [](const DataNode& r) { r.Child("tuning").Get<std::int32_t>("passes"); },
        "$.tuning.passes", "expected an integer in [-2147483648, 2147483647], got 3000000000"},
+      {"integer beyond 64 bits", [](const DataNode& r) { r.Child("tuning").Get<std::uint64_t>("huge"); },
+       "$.tuning.huge", "expected an integer in [-9223372036854775808, 9223372036854775807], got 18446744073709551615"},
       {"negative into unsigned", [](const DataNode& r) { r.Child("tuning").Get<unsigned>("count"); }, "$.tuning.count",
        "expected an integer in [0, 4294967295], got -1"},
       {"number too large for float", [&](const DataNode& r) { player(r, 2).Get<float>("reach"); }, "$.players[2].reach",
-       "expected a number in [-3.4028234663852886e+38, 3.4028234663852886e+38], got number 1e+300"},
+       "expected a number in [-3.4028234663852886e+38, 3.4028234663852886e+38], got 1e+300"},
       {"wrong array element",
        [](const DataNode& r) {
          for (const DataNode& colour : r.Child("colours").Items()) colour.AsInt();
@@ -81,9 +83,9 @@ TEST_F(DataNodeTest, FailedChecksNameThePathAndWhatWasExpected) {
       {"string from a number", [](const DataNode& r) { r.Child("odd key").Get<std::string>("x"); }, "$[\"odd key\"].x",
        "expected a string, got number"},
       {"unknown enum name", [&](const DataNode& r) { player(r, 2).Child("side").AsEnum(kSides); }, "$.players[2].side",
-       "expected one of Player, Enemy (or the numbers 0, 1), got string \"Referee\""},
+       "expected one of Player, Enemy (or the numbers 0, 1), got \"Referee\""},
       {"unknown enum number", [&](const DataNode& r) { player(r, 0).Child("number").AsEnum(kSides); },
-       "$.players[0].number", "expected one of Player, Enemy (or the numbers 0, 1), got number 7"},
+       "$.players[0].number", "expected one of Player, Enemy (or the numbers 0, 1), got 7"},
       {"unknown key",
        [&](const DataNode& r) {
          player(r, 0).RejectUnknown({"name", "speed", "number", "side"});

@@ -26,7 +26,7 @@ TempDataDir::~TempDataDir() {
 }
 
 std::filesystem::path TempDataDir::Write(const std::filesystem::path& relative, std::string_view text) const {
-  const auto file = _path / relative;
+  auto file = _path / relative;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
