@@ -140,7 +140,7 @@ bool KeyValueStore::Store(std::string_view key, const StoredValue& value) {
   _upsert.BindText(2, ValueTypeName(TypeOfValue(value)));
   BindValue(_upsert, 3, value);
   if (const int rc = _upsert.Run(); rc != SQLITE_DONE) {
-    RecoverAfterFailedWrite(key, rc, "save");
+    RecoverAfterFailedWrite(fmt::format("save key '{}'", key), rc);
     ReloadKey(key);
     return false;
   }
@@ -155,7 +155,7 @@ bool KeyValueStore::Store(std::string_view key, const StoredValue& value) {
 bool KeyValueStore::DeleteKey(std::string_view key) {
   _deleteOne.BindText(1, key);
   if (const int rc = _deleteOne.Run(); rc != SQLITE_DONE) {
-    RecoverAfterFailedWrite(key, rc, "delete");
+    RecoverAfterFailedWrite(fmt::format("delete key '{}'", key), rc);
     ReloadKey(key);
     return false;
   }
@@ -165,7 +165,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 
 bool KeyValueStore::DeleteAll() {
   if (const int rc = _deleteAll.Run(); rc != SQLITE_DONE) {
-    RecoverAfterFailedWrite({}, rc, "delete all keys");
+    RecoverAfterFailedWrite("delete all keys", rc);
     ReloadAll();
     return false;
   }
@@ -184,13 +184,9 @@ bool KeyValueStore::ForceSave() {
   return true;
 }
 
-void KeyValueStore::RecoverAfterFailedWrite(std::string_view key, int rc, std::string_view action) {
-  const std::string reason = detail::ErrorText(_db.get(), rc);
-  if (key.data() == nullptr) {
-    _log.Error(fmt::format("Save store '{}': could not {}: {}", _path.string(), action, reason));
-  } else {
-    _log.Error(fmt::format("Save store '{}': could not {} key '{}': {}", _path.string(), action, key, reason));
-  }
+void KeyValueStore::RecoverAfterFailedWrite(std::string_view action, int rc) {
+  _log.Error(
+      fmt::format("Save store '{}': could not {}: {}", _path.string(), action, detail::ErrorText(_db.get(), rc)));
   // A statement in autocommit mode rolls itself back, but an I/O error can leave the transaction open.
   if (sqlite3_get_autocommit(_db.get()) == 0) detail::Execute(_db.get(), "ROLLBACK");
 }

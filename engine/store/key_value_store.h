@@ -58,6 +58,7 @@ class KeyValueStore {
   /// Removes `key` (a missing key is not an error). False, with an error logged, when the write fails.
   bool DeleteKey(std::string_view key);
   /// Removes every key in one transaction. False, with an error logged, when the write fails.
+  /// While another process holds the write lock, a write waits up to a second before failing.
   bool DeleteAll();
   /// Folds the write-ahead log into store.db (a truncating checkpoint), making every completed set
   /// durable against power loss too. False, with an error logged, when the checkpoint fails.
@@ -76,8 +77,8 @@ class KeyValueStore {
   KeyValueStore(std::filesystem::path path, Logger& log);
 
   bool Store(std::string_view key, const StoredValue& value);
-  /// After a failed write: ends any open transaction and reloads what the file holds.
-  void RecoverAfterFailedWrite(std::string_view key, int rc, std::string_view action);
+  /// After a failed write: logs `action` ("save key 'x'") with the reason and ends any open transaction.
+  void RecoverAfterFailedWrite(std::string_view action, int rc);
   void ReloadKey(std::string_view key);
   void ReloadAll();
 

@@ -1,12 +1,14 @@
 // Files at store.db that are not a save store: each is moved aside intact and a fresh store starts.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "engine/core/error.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/move_aside.h"
 #include "store_test_support.h"
@@ -76,15 +78,17 @@ const std::vector<CorruptCase>& Cases() {
          RunSql(file, "PRAGMA journal_mode=WAL; CREATE TABLE kv(key, value); INSERT INTO kv VALUES('a', 1);", true);
          ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 0u);
        }},
-      {"damaged page that only the quick check finds",
+      {"damaged index page that only the quick check finds",
        [](const fs::path& file) {
          MakeBigStore(file);
+         const std::vector<std::string> page = testing::QuerySql(
+             file, "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_kv_1' AND pagetype = 'leaf' LIMIT 1");
+         ASSERT_EQ(page.size(), 1u);
          std::string bytes = ReadBytes(file);
-         bytes.replace(3 * 4096, 16, std::string(16, '\xff'));  // Page 4: an index page of this layout.
+         bytes.replace((std::stoul(page[0]) - 1) * 4096, 16, std::string(16, '\xff'));
          WriteBytes(file, bytes);
-         // Every row still reads, so only the quick check can tell.
-         ASSERT_EQ(testing::QuerySql(file, "SELECT count(*) FROM (SELECT key, type, value FROM kv)"),
-                   std::vector<std::string>{"400"});
+         // Every row still reads as the store reads them, so only the quick check can tell.
+         ASSERT_EQ(testing::QuerySql(file, "SELECT key, type, value FROM kv").size(), 400u);
          ASSERT_NE(testing::QuerySql(file, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
        }},
       {"write-ahead log without its database",
@@ -212,6 +216,31 @@ TEST(CorruptStore, RepeatedBadFilesWithinOneSecondAreAllKept) {
   std::sort(found.begin(), found.end());
   std::sort(payloads.begin(), payloads.end());
   EXPECT_EQ(found, payloads);
+}
+
+TEST(CorruptStore, StoreLockedByAnotherProgramIsNotMistakenForADamagedOne) {
+  TempDir dir;
+  const fs::path file = dir / "store.db";
+  RunSql(file, kSchema + "INSERT INTO kv VALUES('coins', 'int', 5);");  // Rollback journal: a lock blocks readers.
+  const std::string bytes = ReadBytes(file);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE kv SET value = 6;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  CapturedLog log;
+  try {
+    KeyValueStore::Open(dir.path(), log);
+    ADD_FAILURE() << "expected GameError";
+  } catch (const GameError& error) {
+    EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(testing::ListNames(dir.path()), std::vector<std::string>{"store.db"});
+  EXPECT_EQ(ReadBytes(file), bytes);
+  auto store = KeyValueStore::Open(dir.path(), log);
+  EXPECT_TRUE(store->movedAside().empty());
+  EXPECT_EQ(store->GetInt("coins"), 5);
 }
 
 }  // namespace
