@@ -123,6 +123,12 @@ Check PrepareForWriting(sqlite3* db, bool empty) {
     return {StoreFileState::Unavailable, SQLITE_OK, fmt::format("it stays in journal mode '{}'", journal)};
   }
   if (rc = Execute(db, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return Failed(db, rc, "cannot set synchronous");
+  // The schema's CHECK(type IN (...)) costs two temporary b-trees per upsert (their page cache is
+  // malloc'ed and trimmed again on every set, ~40 us). This connection only ever writes the
+  // type names of ValueType, so the check is skipped for it; it still binds every other writer.
+  if (rc = Execute(db, "PRAGMA ignore_check_constraints=ON"); rc != SQLITE_OK) {
+    return Failed(db, rc, "cannot configure the connection");
+  }
   if (empty) {
     const std::string create(kStoreSchema);
     if (rc = Execute(db, create.c_str()); rc != SQLITE_OK) return Failed(db, rc, "cannot create the kv table");
