@@ -195,8 +195,8 @@ void KeyValueStore::ReloadKey(std::string_view key) {
   _selectOne.BindText(1, key);
   const int rc = _selectOne.Step();
   if (rc == SQLITE_ROW) {
-    if (std::optional<StoredValue> value = detail::DecodeValue(_selectOne.ColumnText(0), _selectOne, 1)) {
-      _values.insert_or_assign(std::string(key), std::move(*value));
+    if (StoredValue value; detail::DecodeValue(_selectOne.ColumnText(0), _selectOne, 1, value)) {
+      _values.insert_or_assign(std::string(key), std::move(value));
     } else {
       _values.erase(std::string(key));
     }

@@ -223,8 +223,8 @@ int LoadValues(sqlite3* db, const fs::path& path, Logger& log, ValueMap& values)
   while ((rc = rows.Step()) == SQLITE_ROW) {
     const std::string_view key = rows.ColumnText(0);
     const std::string_view type = rows.ColumnText(1);
-    if (std::optional<StoredValue> value = DecodeValue(type, rows, 2)) {
-      loaded.insert_or_assign(std::string(key), std::move(*value));
+    if (StoredValue value; DecodeValue(type, rows, 2, value)) {
+      loaded.insert_or_assign(std::string(key), std::move(value));
     } else {
       log.Warn(
           fmt::format("Save store '{}': skipped key '{}', its value does not fit type '{}'", path.string(), key, type));
@@ -235,27 +235,30 @@ int LoadValues(sqlite3* db, const fs::path& path, Logger& log, ValueMap& values)
   return rc;
 }
 
-std::optional<StoredValue> DecodeValue(std::string_view type, const Statement& row, int column) {
+bool DecodeValue(std::string_view type, const Statement& row, int column, StoredValue& value) {
   const int storage = row.ColumnType(column);
   if (type == "int") {
-    if (storage != SQLITE_INTEGER) return std::nullopt;
-    const std::int64_t value = row.ColumnInt(column);
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-      return std::nullopt;
+    if (storage != SQLITE_INTEGER) return false;
+    const std::int64_t number = row.ColumnInt(column);
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+      return false;
     }
-    return StoredValue(static_cast<std::int32_t>(value));
+    value.emplace<std::int32_t>(static_cast<std::int32_t>(number));
+    return true;
   }
   if (type == "float") {
-    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-    const double value = row.ColumnDouble(column);
-    if (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX)) return std::nullopt;
-    return StoredValue(static_cast<float>(value));
+    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
+    const double number = row.ColumnDouble(column);
+    if (std::isfinite(number) && std::fabs(number) > static_cast<double>(FLT_MAX)) return false;
+    value.emplace<float>(static_cast<float>(number));
+    return true;
   }
   if (type == "string") {
-    if (storage != SQLITE_TEXT) return std::nullopt;
-    return StoredValue(std::string(row.ColumnText(column)));
+    if (storage != SQLITE_TEXT) return false;
+    value.emplace<std::string>(row.ColumnText(column));
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 std::string NormalizedSql(std::string_view sql) {

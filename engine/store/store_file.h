@@ -47,9 +47,10 @@ OpenedStore OpenStoreFile(const std::filesystem::path& path, Logger& log);
 /// SQLITE_DONE or the SQLite error code.
 int LoadValues(sqlite3* db, const std::filesystem::path& path, Logger& log, ValueMap& values);
 
-/// The value in `column` of the current row read as `type`; nullopt when it does not fit (an int
-/// outside int32, a float outside float range, text stored as a number, an unknown type name).
-std::optional<StoredValue> DecodeValue(std::string_view type, const Statement& row, int column);
+/// Reads the value in `column` of the current row as `type` into `value`. False (and `value`
+/// untouched) when it does not fit: an int outside int32, a float outside float range, text
+/// stored as a number, an unknown type name.
+bool DecodeValue(std::string_view type, const Statement& row, int column, StoredValue& value);
 
 /// Lower-cased with all white space removed: two spellings of one CREATE statement compare equal.
 std::string NormalizedSql(std::string_view sql);
