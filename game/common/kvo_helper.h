@@ -64,6 +64,10 @@ class KvoHelper {
 
   /// Sets local position, local rotation (Euler degrees) and local scale at once.
   static void ChangeTransform(engine::Transform& target, const TransformInfo& info);
+  /// Finishes every running tween of `target`'s object (each lands on its end value and is
+  /// killed), then tweens local position, local rotation (the short way) and local scale to
+  /// `info` over `duration` scaled seconds with the default ease.
+  static void ChangeTransform(engine::Transform& target, float duration, const TransformInfo& info);
 
   // ---- Component lookup ----
 
