@@ -190,13 +190,13 @@ OpenedStore OpenStoreFile(const fs::path& path, Logger& log) {
     result.problem = "it is not a regular file";
     return result;
   }
-  // SQLite deletes the log of a database with no pages; a log next to an empty or missing file
-  // may hold someone's data, so that is not a store to open in place.
+  // SQLite deletes the log or journal of a database with no pages; one next to an empty or
+  // missing file may hold someone's data, so that is not a store to open in place.
   const fs::path wal = WithSuffix(path, "-wal");
-  if ((!exists || SizeOr0(path) == 0) && SizeOr0(wal) > 0) {
+  if ((!exists || SizeOr0(path) == 0) && (SizeOr0(wal) > 0 || SizeOr0(WithSuffix(path, "-journal")) > 0)) {
     OpenedStore result;
     result.state = StoreFileState::NotAStore;
-    result.problem = "a write-ahead log remains without its database";
+    result.problem = "a write-ahead log or journal remains without its database";
     return result;
   }
 

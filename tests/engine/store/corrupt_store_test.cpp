@@ -96,6 +96,8 @@ const std::vector<CorruptCase>& Cases() {
          RunSql(file, "PRAGMA journal_mode=WAL;" + kSchema + "INSERT INTO kv VALUES('a', 'int', 1);", true);
          fs::remove(file);
        }},
+      {"rollback journal without its database",
+       [](const fs::path& file) { WriteBytes(WithSuffix(file, "-journal"), Garbage(1024)); }},
       {"empty file with a write-ahead log",
        [](const fs::path& file) {
          RunSql(file, "PRAGMA journal_mode=WAL;" + kSchema + "INSERT INTO kv VALUES('a', 'int', 1);", true);
