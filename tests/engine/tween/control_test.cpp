@@ -159,6 +159,20 @@ TEST_F(Control, CallbacksMayKillOrRestartTheirOwnTween) {
   EXPECT_EQ(value, 5.0f);
 }
 
+TEST_F(Control, CallbackMayReplaceItselfWhileRunning) {
+  std::vector<std::string> seen;
+  Tween self;
+  // The capture is long enough to live on the heap: using it after its lambda was destroyed
+  // is a use-after-free under the sanitizers.
+  const std::string first = "first update, with a capture too long for the small-string buffer";
+  self = tweens.To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).OnUpdate([&seen, &self, first] {
+    self.OnUpdate([&seen] { seen.push_back("second"); });
+    seen.push_back(first);
+  });
+  h.StepFrames(2);
+  EXPECT_THAT(seen, ElementsAre(first, "second"));
+}
+
 TEST_F(Control, KillFromAnotherTweensCallbackDuringTheUpdate) {
   Tween victim = DoScale(transform, 5.0f, 1.0f);
   tweens.To([] { return 0.0f; }, [&](float) { victim.Kill(); }, 1.0f, 1.0f);
