@@ -1,0 +1,26 @@
+#include "engine/physics/bullet_shapes.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "engine/physics/bullet_math.h"
+
+namespace engine::physics {
+
+std::unique_ptr<btCollisionShape> BuildBulletShape(const ShapeDesc& desc) {
+  switch (desc.kind) {
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(desc.radius);
+    case ShapeKind::Capsule:
+      if (desc.axis == 0) return std::make_unique<btCapsuleShapeX>(desc.radius, desc.segment);
+      if (desc.axis == 2) return std::make_unique<btCapsuleShapeZ>(desc.radius, desc.segment);
+      return std::make_unique<btCapsuleShape>(desc.radius, desc.segment);
+    case ShapeKind::Box:
+      // Bullet keeps the full size and shrinks the rounding margin to fit small boxes.
+      return std::make_unique<btBoxShape>(ToBullet(desc.halfExtents));
+  }
+  return nullptr;
+}
+
+}  // namespace engine::physics

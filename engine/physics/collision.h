@@ -1,0 +1,61 @@
+#pragma once
+/// The record handed to OnCollisionEnter/OnCollisionExit, and the hit of a ray query.
+/// Pointers in them are valid during the callback (or until the next physics change) only.
+
+#include <array>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+namespace physics {
+class Rigidbody;
+}
+
+struct ContactPoint {
+  /// World position of the contact, metres.
+  glm::vec3 point{0.0f};
+  /// Unit normal pointing from the other collider towards the receiving one.
+  glm::vec3 normal{0.0f};
+  /// Signed distance between the surfaces (<= 0 while touching), metres.
+  float separation = 0.0f;
+};
+
+struct Collision {
+  static constexpr int kMaxContacts = 4;
+
+  /// The other collider, its object and its body (null when the other side is static).
+  Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;
+  physics::Rigidbody* rigidbody = nullptr;
+  /// Velocity of the other side relative to the receiving one at the start of the step, m/s.
+  glm::vec3 relativeVelocity{0.0f};
+  /// Touching points of this step; none on exit.
+  int contactCount = 0;
+  std::array<ContactPoint, kMaxContacts> contacts{};
+
+  /// First contact's normal (zero without contacts).
+  glm::vec3 normal() const { return contactCount > 0 ? contacts[0].normal : glm::vec3(0.0f); }
+  /// First contact's point (zero without contacts).
+  glm::vec3 point() const { return contactCount > 0 ? contacts[0].point : glm::vec3(0.0f); }
+};
+
+}  // namespace engine
+
+namespace engine::physics {
+using engine::Collision;
+using engine::ContactPoint;
+
+/// What a ray query hit.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  /// World hit point and the surface normal there (unit, facing the ray origin's side).
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  /// Distance from the ray origin, metres.
+  float distance = 0.0f;
+};
+}  // namespace engine::physics

@@ -1,0 +1,18 @@
+#pragma once
+/// Calls a component's trigger and collision callbacks, which are protected: the physics
+/// contact delivery is their only caller.
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class ComponentCalls {
+ public:
+  static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
+  static void TriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
+  static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
+  static void CollisionEnter(Component& c, const Collision& collision) { c.OnCollisionEnter(collision); }
+  static void CollisionExit(Component& c, const Collision& collision) { c.OnCollisionExit(collision); }
+};
+
+}  // namespace engine

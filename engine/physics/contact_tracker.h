@@ -1,0 +1,73 @@
+#pragma once
+/// Turns the touching points of each physics step into Enter/Stay/Exit events: the pairs of one
+/// step, sorted by key, are compared with those of the step before. Knows nothing of Bullet;
+/// colliders are named by their registration serial (never reused) and table slot.
+/// After warm-up it allocates nothing: its vectors keep their capacity.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/collision.h"
+
+namespace engine::physics {
+
+/// A collider in the physics tables: its slot and the serial of its registration.
+struct ColliderKey {
+  int slot = -1;
+  std::uint32_t serial = 0;
+};
+
+/// One touching pair of a step. `a` has the lower serial; normals point from `b` towards `a`.
+struct TrackedPair {
+  std::uint64_t key = 0;
+  ColliderKey a;
+  ColliderKey b;
+  bool trigger = false;
+  int pointCount = 0;
+  std::array<ContactPoint, Collision::kMaxContacts> points{};
+};
+
+enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
+
+/// An event of the latest step; `pair` stays valid until the next BeginStep.
+struct ContactEvent {
+  ContactPhase phase = ContactPhase::Enter;
+  const TrackedPair* pair = nullptr;
+};
+
+class ContactTracker {
+ public:
+  ContactTracker();
+
+  /// Starts a step: this step's pairs become the previous ones.
+  void BeginStep();
+  /// Adds a touching point between `a` and `b` (any order); `normalTowardsA` points from b to a.
+  void AddPoint(ColliderKey a, ColliderKey b, bool trigger, const glm::vec3& point, const glm::vec3& normalTowardsA,
+                float separation);
+  /// Merges the points into pairs and derives the events: Exit (pair gone, or its trigger kind
+  /// changed), Enter (new pair, or new kind), Stay (still touching). Events come in key order.
+  void Finish();
+
+  const std::vector<TrackedPair>& pairs() const { return _current; }
+  const std::vector<ContactEvent>& events() const { return _events; }
+  /// Forgets every pair (no events).
+  void Clear();
+
+ private:
+  struct RawPoint {
+    std::uint64_t key;
+    std::uint32_t order;  // insertion order, so that sorting is deterministic
+    ColliderKey a;
+    ColliderKey b;
+    bool trigger;
+    ContactPoint point;
+  };
+
+  std::vector<RawPoint> _raw;
+  std::vector<TrackedPair> _current;
+  std::vector<TrackedPair> _previous;
+  std::vector<ContactEvent> _events;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,187 @@
+// Contacts of a step: gathered from Bullet's manifolds, then delivered as callbacks.
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/component_calls.h"
+#include "engine/physics/physics_scene.h"
+
+namespace engine::physics {
+
+namespace {
+const char* TriggerCallbackName(ContactPhase phase) {
+  switch (phase) {
+    case ContactPhase::Enter:
+      return "OnTriggerEnter";
+    case ContactPhase::Stay:
+      return "OnTriggerStay";
+    case ContactPhase::Exit:
+      return "OnTriggerExit";
+  }
+  return "OnTrigger";
+}
+
+void CallTrigger(World& world, GameObject& object, ContactPhase phase, Collider& other) {
+  const char* name = TriggerCallbackName(phase);
+  const auto& components = object.components();
+  // By index: a callback may add components to this object.
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!c.isActiveAndEnabled()) continue;
+    world.Guard(c, name, [&] {
+      switch (phase) {
+        case ContactPhase::Enter:
+          ComponentCalls::TriggerEnter(c, other);
+          break;
+        case ContactPhase::Stay:
+          ComponentCalls::TriggerStay(c, other);
+          break;
+        case ContactPhase::Exit:
+          ComponentCalls::TriggerExit(c, other);
+          break;
+      }
+    });
+  }
+}
+
+void CallCollision(World& world, GameObject& object, ContactPhase phase, const Collision& collision) {
+  const bool enter = phase == ContactPhase::Enter;
+  const auto& components = object.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!c.isActiveAndEnabled()) continue;
+    world.Guard(c, enter ? "OnCollisionEnter" : "OnCollisionExit", [&] {
+      if (enter) {
+        ComponentCalls::CollisionEnter(c, collision);
+      } else {
+        ComponentCalls::CollisionExit(c, collision);
+      }
+    });
+  }
+}
+}  // namespace
+
+void PhysicsScene::CollectContacts() {
+  _contacts.BeginStep();
+  const int manifolds = _dispatcher->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold& manifold = *_dispatcher->getManifoldByIndexInternal(m);
+    const int points = manifold.getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject& objectA = *manifold.getBody0();
+    const btCollisionObject& objectB = *manifold.getBody1();
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& point = manifold.getContactPoint(p);
+      if (point.getDistance() > 0.0f) continue;
+      const int slotA = ColliderSlotOf(objectA, point.m_index0);
+      const int slotB = ColliderSlotOf(objectB, point.m_index1);
+      if (slotA < 0 || slotB < 0) continue;
+      const ColliderSlot& a = _colliders[static_cast<std::size_t>(slotA)];
+      const ColliderSlot& b = _colliders[static_cast<std::size_t>(slotB)];
+      if (a.body >= 0 && a.body == b.body) continue;
+      const bool trigger = a.trigger || b.trigger;
+      if (trigger ? (a.body < 0 && b.body < 0) : (!IsDynamicBody(a.body) && !IsDynamicBody(b.body))) continue;
+      const glm::vec3 where = 0.5f * (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB()));
+      // Bullet's normal lies on B and points towards A.
+      _contacts.AddPoint(ColliderKey{slotA, a.serial}, ColliderKey{slotB, b.serial}, trigger, where,
+                         ToGlm(point.m_normalWorldOnB), point.getDistance());
+    }
+  }
+  _contacts.Finish();
+}
+
+bool PhysicsScene::Alive(const ColliderKey& key) const {
+  if (key.slot < 0 || static_cast<std::size_t>(key.slot) >= _colliders.size()) return false;
+  const ColliderSlot& s = _colliders[static_cast<std::size_t>(key.slot)];
+  return s.serial == key.serial && s.collider.Get() != nullptr;
+}
+
+void PhysicsScene::DeliverEvents() {
+  const std::vector<ContactEvent>& events = _contacts.events();
+  for (const ContactEvent& event : events) {
+    const TrackedPair& pair = *event.pair;
+    if (!pair.trigger && event.phase == ContactPhase::Stay) continue;
+    if (!Alive(pair.a) || !Alive(pair.b)) continue;  // left physics: ends silently
+    if (pair.trigger) {
+      DeliverTrigger(event.phase, pair);
+    } else {
+      DeliverCollision(event.phase, pair);
+    }
+  }
+}
+
+void PhysicsScene::NotifyTrigger(ContactPhase phase, Collider& self, Collider& other, const ColliderKey& selfKey,
+                                 const ColliderKey& otherKey) {
+  GameObject& own = self.gameObject();
+  const int body = _colliders[static_cast<std::size_t>(selfKey.slot)].body;
+  const Rigidbody* rb = body >= 0 ? _bodies[static_cast<std::size_t>(body)].rigidbody.Get() : nullptr;
+  const Ref<GameObject> bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  CallTrigger(_world, own, phase, other);
+  if (!bodyObject || !Alive(selfKey) || !Alive(otherKey)) return;
+  CallTrigger(_world, *bodyObject.Get(), phase, other);
+}
+
+void PhysicsScene::DeliverTrigger(ContactPhase phase, const TrackedPair& pair) {
+  Collider& a = *_colliders[static_cast<std::size_t>(pair.a.slot)].collider.Get();
+  Collider& b = *_colliders[static_cast<std::size_t>(pair.b.slot)].collider.Get();
+  NotifyTrigger(phase, a, b, pair.a, pair.b);
+  if (!Alive(pair.a) || !Alive(pair.b)) return;
+  NotifyTrigger(phase, b, a, pair.b, pair.a);
+}
+
+glm::vec3 PhysicsScene::StepVelocity(int body) const {
+  if (body < 0) return glm::vec3(0.0f);
+  const Rigidbody* rb = _bodies[static_cast<std::size_t>(body)].rigidbody.Get();
+  return rb ? rb->_stepStartVelocity : glm::vec3(0.0f);
+}
+
+void PhysicsScene::NotifyCollision(ContactPhase phase, Collider& self, const Collision& collision,
+                                   const ColliderKey& selfKey, const ColliderKey& otherKey) {
+  GameObject& own = self.gameObject();
+  const int body = _colliders[static_cast<std::size_t>(selfKey.slot)].body;
+  const Rigidbody* rb = body >= 0 ? _bodies[static_cast<std::size_t>(body)].rigidbody.Get() : nullptr;
+  const Ref<GameObject> bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  CallCollision(_world, own, phase, collision);
+  if (!bodyObject || !Alive(selfKey) || !Alive(otherKey)) return;
+  CallCollision(_world, *bodyObject.Get(), phase, collision);
+}
+
+void PhysicsScene::DeliverCollision(ContactPhase phase, const TrackedPair& pair) {
+  const ColliderSlot& slotA = _colliders[static_cast<std::size_t>(pair.a.slot)];
+  const ColliderSlot& slotB = _colliders[static_cast<std::size_t>(pair.b.slot)];
+  Collider& a = *slotA.collider.Get();
+  Collider& b = *slotB.collider.Get();
+  const int bodyA = slotA.body;
+  const int bodyB = slotB.body;
+  const glm::vec3 velocityA = StepVelocity(bodyA);
+  const glm::vec3 velocityB = StepVelocity(bodyB);
+  const int points = phase == ContactPhase::Exit ? 0 : pair.pointCount;
+
+  // What a hears about b: stored normals already point from b towards a.
+  Collision forA;
+  forA.collider = &b;
+  forA.gameObject = &b.gameObject();
+  forA.rigidbody = bodyB >= 0 ? _bodies[static_cast<std::size_t>(bodyB)].rigidbody.Get() : nullptr;
+  forA.relativeVelocity = velocityB - velocityA;
+  forA.contactCount = points;
+  for (int i = 0; i < points; ++i)
+    forA.contacts[static_cast<std::size_t>(i)] = pair.points[static_cast<std::size_t>(i)];
+
+  Collision forB;
+  forB.collider = &a;
+  forB.gameObject = &a.gameObject();
+  forB.rigidbody = bodyA >= 0 ? _bodies[static_cast<std::size_t>(bodyA)].rigidbody.Get() : nullptr;
+  forB.relativeVelocity = velocityA - velocityB;
+  forB.contactCount = points;
+  for (int i = 0; i < points; ++i) {
+    ContactPoint mirrored = pair.points[static_cast<std::size_t>(i)];
+    mirrored.normal = -mirrored.normal;
+    forB.contacts[static_cast<std::size_t>(i)] = mirrored;
+  }
+
+  NotifyCollision(phase, a, forA, pair.a, pair.b);
+  if (!Alive(pair.a) || !Alive(pair.b)) return;
+  NotifyCollision(phase, b, forB, pair.b, pair.a);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,49 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/physics/physics_scene.h"
+#include "engine/time/time.h"
+
+namespace engine::physics {
+
+PhysicsWorld::PhysicsWorld(World& world) : _world(world) { _scene = std::make_unique<PhysicsScene>(*this, _gravity); }
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  _gravity = gravity;
+  _scene->SetGravity(gravity);
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (_layers.Collide(a, b) == collide && a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount) return;
+  _layers.Set(a, b, collide);
+  _scene->Refilter();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                LayerMask layerMask, TriggerQuery triggers) {
+  return _scene->Raycast(origin, direction, maxDistance, layerMask, triggers);
+}
+
+std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask,
+                                        std::vector<Collider*>& out, TriggerQuery triggers) {
+  return _scene->OverlapSphere(center, radius, layerMask, out, triggers);
+}
+
+void PhysicsWorld::SyncTransforms() { _scene->SyncForQuery(); }
+
+std::size_t PhysicsWorld::colliderCount() const { return _scene->colliderCount(); }
+std::size_t PhysicsWorld::bodyCount() const { return _scene->bodyCount(); }
+std::size_t PhysicsWorld::contactPairCount() const { return _scene->contactPairCount(); }
+
+void PhysicsWorld::OnFixedStep() { _scene->Step(Time::kFixedDeltaTime); }
+
+void PhysicsWorld::Register(Collider& collider) { _scene->Register(collider); }
+void PhysicsWorld::Unregister(Collider& collider) { _scene->Unregister(collider); }
+void PhysicsWorld::GeometryChanged(Collider& collider) { _scene->Rebuild(collider); }
+void PhysicsWorld::Register(Rigidbody& body) { _scene->Register(body); }
+void PhysicsWorld::Unregister(Rigidbody& body) { _scene->Unregister(body); }
+void PhysicsWorld::SettingsChanged(Rigidbody& body) { _scene->SettingsChanged(body); }
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const { return _scene->AttachedBody(collider); }
+
+}  // namespace engine::physics
