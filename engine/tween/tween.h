@@ -96,12 +96,14 @@ class Tween {
 
   bool operator==(const Tween&) const = default;
 
- private:
+ protected:
   friend class TweenManager;
   Tween(TweenManager* manager, std::uint32_t index, std::uint32_t generation)
       : _manager(manager), _index(index), _generation(generation) {}
   detail::TweenRecord* Find() const;
+  TweenManager* manager() const { return _manager; }
 
+ private:
   TweenManager* _manager = nullptr;
   std::uint32_t _index = 0;
   std::uint32_t _generation = 0;

@@ -107,7 +107,7 @@ void TweenManager::OnPhase(FramePhase phase) {
   const std::size_t count = _active.size();
   for (std::size_t i = 0; i < count; ++i) {
     Record& r = *_records[_active[i]];
-    if (!r.alive || !r.playing || r.complete || r.createdFrame >= frame) continue;
+    if (!r.alive || !r.playing || r.complete || r.parent != 0 || r.createdFrame >= frame) continue;
     if (!TargetsAlive(r)) {
       KillRecord(r, false);
       continue;
@@ -170,6 +170,11 @@ void TweenManager::Render(Record& r) {
 }
 
 bool TweenManager::Write(Record& r, std::int64_t loop, float t) {
+  if (r.channel == detail::Channel::Sequence) {
+    const std::uint32_t generation = r.generation;
+    RenderSequence(r, loop, t);
+    return r.alive && r.generation == generation;
+  }
   try {
     detail::WriteValue(r, detail::ValueAt(r, loop, t));
     return true;
@@ -193,7 +198,7 @@ void TweenManager::Finish(Record& r) {
 // ---- control ------------------------------------------------------------------------------
 
 void TweenManager::CompleteRecord(Record& r) {
-  if (!r.alive || r.complete || !r.finite()) return;
+  if (!r.alive || r.complete || !r.finite() || r.parent != 0) return;
   if (!TargetsAlive(r)) {
     KillRecord(r, false);
     return;
@@ -205,7 +210,7 @@ void TweenManager::CompleteRecord(Record& r) {
 }
 
 void TweenManager::RestartRecord(Record& r) {
-  if (!r.alive) return;
+  if (!r.alive || r.parent != 0) return;
   r.position = 0.0;
   r.delayElapsed = 0.0;
   r.completedLoops = 0;
@@ -216,12 +221,19 @@ void TweenManager::RestartRecord(Record& r) {
     KillRecord(r, false);
     return;
   }
+  if (r.channel == detail::Channel::Sequence) {
+    // Rewind backwards (last item first) so that earlier items have the final word.
+    RenderSequenceAt(r, 0.0, false);
+    r.lastTime = -1.0;
+    r.lastLoop = 0;
+    return;
+  }
   Write(r, 0, 0.0f);
 }
 
 void TweenManager::ApplyFrom(Record& r, bool relative) {
   using detail::Channel;
-  if (!r.alive || r.started) return;
+  if (!r.alive || r.started || r.channel == Channel::Sequence) return;
   if (r.channel == Channel::PunchPosition || r.channel == Channel::PunchScale || r.channel == Channel::PunchRotation) {
     return;
   }
@@ -250,6 +262,7 @@ void TweenManager::KillRecord(Record& r, bool notify) {
   if (++r.generation == 0) r.generation = 1;
   --_activeCount;
   _killed.push_back(r.index);
+  if (r.channel == detail::Channel::Sequence) KillChildren(r, notify);
   if (notify) Invoke(r, &Record::onKill, "tween OnKill");
 }
 
@@ -296,7 +309,7 @@ int TweenManager::ForTarget(const Object& target, F&& action) {
   const std::size_t count = _active.size();
   for (std::size_t i = 0; i < count; ++i) {
     Record& r = *_records[_active[i]];
-    if (!r.alive || !r.hasTarget || !(r.target == key)) continue;
+    if (!r.alive || r.parent != 0 || !r.hasTarget || !(r.target == key)) continue;
     if (action(r)) ++matched;
   }
   return matched;
@@ -336,7 +349,7 @@ int TweenManager::KillAll(bool complete) {
   const std::size_t count = _active.size();
   for (std::size_t i = 0; i < count; ++i) {
     Record& r = *_records[_active[i]];
-    if (!r.alive) continue;
+    if (!r.alive || r.parent != 0) continue;  // nested ones go with their sequence
     if (complete) CompleteRecord(r);
     if (r.alive) KillRecord(r, true);
     ++killed;

@@ -16,6 +16,7 @@
 ///   without further callbacks.
 /// - A tween whose target (or tweened transform's object) has been destroyed is killed
 ///   silently before it would write anything.
+/// - Sequences (sequence.h) are tweens too: they share the pool, the handle and these rules.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/world.h"
+#include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 
 namespace engine {
@@ -60,6 +62,8 @@ class TweenManager final : public System {
   /// when the getter or setter refers to an object that may be destroyed.
   Tween To(FloatGetter getter, FloatSetter setter, float endValue, float duration);
   Tween To(Vec3Getter getter, Vec3Setter setter, const glm::vec3& endValue, float duration);
+  /// An empty sequence (see sequence.h); fill it before the next frame.
+  Sequence NewSequence();
 
   /// Kills every tween whose target is `target` (sent to its end first when `complete`).
   /// Returns how many were killed.
@@ -85,6 +89,7 @@ class TweenManager final : public System {
 
  private:
   friend class Tween;
+  friend class Sequence;
   friend struct detail::TweenAccess;
   using Record = detail::TweenRecord;
   using Callback = std::function<void()> Record::*;
@@ -120,6 +125,14 @@ class TweenManager final : public System {
   void Invoke(Record& record, Callback slot, std::string_view name);
   void ReportFailure(const Record& record, std::string_view name, std::string_view what);
   void ReleaseKilled();
+
+  // Sequences (tween_sequence.cpp).
+  bool SequenceOpen(const Record& sequence, std::string_view action);
+  bool AddToSequence(Record& sequence, const Tween& child, double at);
+  void RenderSequence(Record& sequence, std::int64_t loop, float t);
+  void RenderSequenceAt(Record& sequence, double time, bool callbacks);
+  void RenderChild(Record& child, double position, double tolerance);
+  void KillChildren(Record& sequence, bool notify);
   template <class F>
   int ForTarget(const Object& target, F&& action);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -38,6 +39,15 @@ enum class Channel : std::uint8_t {
   PunchPosition,  ///< local position shaken around its start by `punch`
   PunchScale,     ///< local scale shaken around its start by `punch`
   PunchRotation,  ///< local Euler angles shaken around their start by `punch`
+  Sequence,       ///< drives the tweens and callbacks in `items` on one timeline
+};
+
+/// One entry of a sequence: a nested tween, or a callback when `callback` is set.
+struct SequenceItem {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  double at = 0.0;  // seconds into the sequence
+  std::function<void()> callback;
 };
 
 struct TweenRecord {
@@ -95,6 +105,14 @@ struct TweenRecord {
   std::function<void()> onUpdate;
   std::function<void()> onKill;
 
+  // Sequences: the items, and the sequence driving this tween (index + 1, 0 when free).
+  std::vector<SequenceItem> items;
+  double appendAt = 0.0;   // where the latest Append began (Join inserts there)
+  double lastTime = -1.0;  // sequence time last rendered; callbacks fire when it is passed
+  std::int64_t lastLoop = 0;
+  std::uint32_t parent = 0;
+  double nestedPosition = -1.0;  // position last rendered by the parent sequence (-1: never)
+
   bool finite() const { return loops > 0; }
   /// Settings back to defaults for a fresh tween; keeps the generation and buffers.
   void ResetForReuse();
@@ -111,6 +129,8 @@ glm::vec4 ReadValue(const TweenRecord& record);
 void WriteValue(TweenRecord& record, const glm::vec4& value);
 /// Captures start and end from the current value (a from-tween swaps them). May throw.
 void CaptureStart(TweenRecord& record, bool from);
+/// Eased progress of normalised time `t` with the record's ease or curve.
+float EasedProgress(const TweenRecord& record, float t);
 /// The value at normalised time `t` of loop `loop`.
 glm::vec4 ValueAt(const TweenRecord& record, std::int64_t loop, float t);
 

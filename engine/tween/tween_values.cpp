@@ -26,14 +26,6 @@ glm::vec4 WrapDegrees(const glm::vec4& d) {
   return r;
 }
 
-float Progress(const TweenRecord& r, float t) {
-  if (!r.useCurve) return Evaluate(r.ease, t);
-  const auto& keys = r.curve.keys();
-  if (keys.empty()) return t;
-  const float first = keys.front().time;
-  return r.curve.Evaluate(first + t * (keys.back().time - first));
-}
-
 /// Height (0..1) of the hop at progress `p` of `hops` equal parabolic hops.
 float Hop(float p, int hops) {
   const float q = std::clamp(p, 0.0f, 1.0f) * static_cast<float>(hops);
@@ -78,6 +70,12 @@ void TweenRecord::ResetForReuse() {
   position = 0.0;
   completedLoops = 0;
   input = start = end = glm::vec4(0.0f);
+  items.clear();
+  appendAt = 0.0;
+  lastTime = -1.0;
+  lastLoop = 0;
+  parent = 0;
+  nestedPosition = -1.0;
 }
 
 void TweenRecord::Release() {
@@ -93,6 +91,15 @@ void TweenRecord::Release() {
   onComplete = nullptr;
   onUpdate = nullptr;
   onKill = nullptr;
+  items.clear();
+}
+
+float EasedProgress(const TweenRecord& r, float t) {
+  if (!r.useCurve) return Evaluate(r.ease, t);
+  const auto& keys = r.curve.keys();
+  if (keys.empty()) return t;
+  const float first = keys.front().time;
+  return r.curve.Evaluate(first + t * (keys.back().time - first));
 }
 
 glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
@@ -125,6 +132,8 @@ glm::vec4 ReadValue(const TweenRecord& r) {
     case Channel::LocalScale:
     case Channel::PunchScale:
       return Vec(t->localScale());
+    case Channel::Sequence:
+      break;
   }
   return glm::vec4(0.0f);
 }
@@ -170,10 +179,16 @@ void WriteValue(TweenRecord& r, const glm::vec4& v) {
     case Channel::PunchScale:
       t->SetLocalScale(xyz);
       return;
+    case Channel::Sequence:
+      return;
   }
 }
 
 void CaptureStart(TweenRecord& r, bool from) {
+  if (r.channel == Channel::Sequence) {
+    r.started = true;
+    return;
+  }
   const glm::vec4 current = ReadValue(r);
   const glm::vec4& in = r.input;
   if (IsPunchChannel(r.channel)) {
@@ -200,7 +215,7 @@ void CaptureStart(TweenRecord& r, bool from) {
 
 glm::vec4 ValueAt(const TweenRecord& r, std::int64_t loop, float t) {
   const bool backwards = r.loopType == LoopType::Yoyo && loop % 2 != 0;
-  const float p = Progress(r, backwards ? 1.0f - t : t);
+  const float p = EasedProgress(r, backwards ? 1.0f - t : t);
   const float k = r.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
 
   if (IsPunchChannel(r.channel)) return r.start + Vec(r.punch * Swing(p, r.steps, r.elasticity));

@@ -67,9 +67,15 @@ TEST_F(Allocations, SteadyStateTweeningDoesNotAllocate) {
     DoJump(m->transform(), {5, 0, 0}, 1.0f, 3, 100.0f);
   }
   tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 100.0f);
+  tweens.NewSequence()
+      .Append(DoMoveX(transform, 1.0f, 0.3f))
+      .AppendCallback([&completions] { ++completions; })
+      .Append(DoMoveX(transform, 0.0f, 0.3f))
+      .SetLoops(-1, LoopType::Yoyo);
   h.StepFrames(2);  // warm up: start values captured
   EXPECT_EQ(Count([&] { h.StepFrames(100); }), 0);
-  EXPECT_EQ(tweens.activeCount(), 601u);
+  EXPECT_EQ(tweens.activeCount(), 604u);
+  EXPECT_GT(completions, 0);
 }
 
 TEST_F(Allocations, FinishedRecordsAreReusedByNewTweens) {
