@@ -130,6 +130,9 @@ constexpr std::array<std::string_view, kAllEases.size()> kNames = {
     "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",     "OutBack",
     "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
 
+static_assert(static_cast<std::size_t>(Ease::InOutBounce) + 1 == kAllEases.size(), "kAllEases lists every ease");
+static_assert(kAllEases.back() == Ease::InOutBounce);
+
 }  // namespace
 
 float Evaluate(Ease ease, float t) {

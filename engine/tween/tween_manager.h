@@ -78,7 +78,7 @@ class TweenManager final : public System {
   int Play(const Object& target);
   /// Kills every tween; returns how many were killed.
   int KillAll(bool complete = false);
-  /// Whether any live tween has `target` as its target.
+  /// Whether any live tween has `target` as its target (tweens nested in sequences included).
   bool IsTweening(const Object& target) const;
 
   /// Live tweens (playing, paused or complete without auto-kill).
