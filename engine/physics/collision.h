@@ -30,7 +30,8 @@ struct Collision {
   Collider* collider = nullptr;
   GameObject* gameObject = nullptr;
   physics::Rigidbody* rigidbody = nullptr;
-  /// Velocity of the other side relative to the receiving one at the start of the step, m/s.
+  /// Velocity of the other side relative to the receiving one, m/s: on enter the approach velocity
+  /// (the faster of the starts of this step and of the step before), on exit at this step's start.
   glm::vec3 relativeVelocity{0.0f};
   /// Touching points of this step; none on exit.
   int contactCount = 0;

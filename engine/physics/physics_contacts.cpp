@@ -129,10 +129,11 @@ void PhysicsScene::DeliverTrigger(ContactPhase phase, const TrackedPair& pair) {
   NotifyTrigger(phase, b, a, pair.b, pair.a);
 }
 
-glm::vec3 PhysicsScene::StepVelocity(int body) const {
+glm::vec3 PhysicsScene::StepVelocity(int body, bool previous) const {
   if (body < 0) return glm::vec3(0.0f);
   const Rigidbody* rb = _bodies[static_cast<std::size_t>(body)].rigidbody.Get();
-  return rb ? rb->_stepStartVelocity : glm::vec3(0.0f);
+  if (!rb) return glm::vec3(0.0f);
+  return previous ? rb->_previousStepVelocity : rb->_stepStartVelocity;
 }
 
 void PhysicsScene::NotifyCollision(ContactPhase phase, Collider& self, const Collision& collision,
@@ -153,8 +154,13 @@ void PhysicsScene::DeliverCollision(ContactPhase phase, const TrackedPair& pair)
   Collider& b = *slotB.collider.Get();
   const int bodyA = slotA.body;
   const int bodyB = slotB.body;
-  const glm::vec3 velocityA = StepVelocity(bodyA);
-  const glm::vec3 velocityB = StepVelocity(bodyB);
+  // Bullet stops an approaching body one step before its points reach distance 0, so an impact
+  // shows in the velocities of this step or of the one before: the faster of the two counts.
+  glm::vec3 relative = StepVelocity(bodyB, false) - StepVelocity(bodyA, false);
+  if (phase == ContactPhase::Enter) {
+    const glm::vec3 before = StepVelocity(bodyB, true) - StepVelocity(bodyA, true);
+    if (glm::dot(before, before) > glm::dot(relative, relative)) relative = before;
+  }
   const int points = phase == ContactPhase::Exit ? 0 : pair.pointCount;
 
   // What a hears about b: stored normals already point from b towards a.
@@ -162,7 +168,7 @@ void PhysicsScene::DeliverCollision(ContactPhase phase, const TrackedPair& pair)
   forA.collider = &b;
   forA.gameObject = &b.gameObject();
   forA.rigidbody = bodyB >= 0 ? _bodies[static_cast<std::size_t>(bodyB)].rigidbody.Get() : nullptr;
-  forA.relativeVelocity = velocityB - velocityA;
+  forA.relativeVelocity = relative;
   forA.contactCount = points;
   for (int i = 0; i < points; ++i)
     forA.contacts[static_cast<std::size_t>(i)] = pair.points[static_cast<std::size_t>(i)];
@@ -171,7 +177,7 @@ void PhysicsScene::DeliverCollision(ContactPhase phase, const TrackedPair& pair)
   forB.collider = &a;
   forB.gameObject = &a.gameObject();
   forB.rigidbody = bodyA >= 0 ? _bodies[static_cast<std::size_t>(bodyA)].rigidbody.Get() : nullptr;
-  forB.relativeVelocity = velocityA - velocityB;
+  forB.relativeVelocity = -relative;
   forB.contactCount = points;
   for (int i = 0; i < points; ++i) {
     ContactPoint mirrored = pair.points[static_cast<std::size_t>(i)];

@@ -148,7 +148,7 @@ class PhysicsScene {
                      const ColliderKey& otherKey);
   void NotifyCollision(ContactPhase phase, Collider& self, const Collision& collision, const ColliderKey& selfKey,
                        const ColliderKey& otherKey);
-  glm::vec3 StepVelocity(int body) const;
+  glm::vec3 StepVelocity(int body, bool previous) const;
 
   PhysicsWorld& _owner;
   World& _world;

@@ -51,6 +51,7 @@ void PhysicsScene::PushPoses(bool updateBounds) {
       rb->_syncedRotation = r;
       if (updateBounds) _dynamics->updateSingleAabb(&body);
     }
+    rb->_previousStepVelocity = rb->_stepStartVelocity;
     rb->_stepStartVelocity = ToGlm(body.getLinearVelocity());
   }
 
@@ -64,12 +65,12 @@ void PhysicsScene::PushPoses(bool updateBounds) {
       s.scale = scale;
       if (c->Describe(scale) != s.desc) Rebuild(*c);
     }
-    if (!s.object) continue;  // part of a body's shape
     const int layer = c->layer();
     if (layer != s.layer) {
-      s.layer = layer;
-      Readd(*s.object, -1);
+      s.layer = layer;  // queries use it; a body's solid pairs by the body's layer
+      if (s.object) Readd(*s.object, -1);
     }
+    if (!s.object) continue;  // part of a body's shape
     glm::vec3 position;
     glm::quat rotation;
     ColliderPose(*c, s, position, rotation);
@@ -96,6 +97,7 @@ void PhysicsScene::PullPoses() {
     if (!rb) continue;
     Transform& t = rb->transform();
     if (b.kinematic) {
+      rb->_previousStepVelocity = rb->_stepStartVelocity;
       rb->_stepStartVelocity = ToGlm(b.body->getLinearVelocity());
       if (!rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
       t.SetPositionAndRotation(rb->_syncedPosition, rb->_syncedRotation);

@@ -127,8 +127,9 @@ class Rigidbody : public Component {
   // before a step is a teleport.
   glm::vec3 _syncedPosition{0.0f};
   glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  // Velocity at the start of the latest step, for collision records.
+  // Velocity at the start of the latest step and of the one before, for collision records.
   glm::vec3 _stepStartVelocity{0.0f};
+  glm::vec3 _previousStepVelocity{0.0f};
 };
 
 }  // namespace engine::physics
