@@ -16,8 +16,12 @@ namespace {
 // Every object shares one broadphase group; PairFilter decides instead of group masks.
 constexpr int kGroup = 1;
 constexpr int kMask = -1;
-// Contact scratch reserved in the solver: enough for a full match without growing.
+// Scratch reserved up front so that steady play does not grow Bullet's arrays: solver rows,
+// contact manifolds, swept contacts, and broadphase pairs (placeholder proxies, all paired).
 constexpr int kSolverCapacity = 512;
+constexpr int kManifoldCapacity = 1024;
+constexpr int kPredictiveCapacity = 64;
+constexpr int kPlaceholderProxies = 45;  // 990 pairs: a pair cache of 1024
 // Bullet's default sleeping thresholds (0.8 m/s, 1 rad/s) would stop a slowly rolling ball.
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
@@ -48,6 +52,7 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 // ---- helpers of Bullet -------------------------------------------------------------------
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  if (acceptAll) return true;
   const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
   return _scene.ShouldPair(*a, *b);
@@ -65,17 +70,50 @@ StepSolver::StepSolver(int capacity) {
   m_tmpConstraintSizesPool.reserve(capacity);
 }
 
+StepDispatcher::StepDispatcher(btCollisionConfiguration* configuration, int capacity)
+    : btCollisionDispatcher(configuration) {
+  m_manifoldsPtr.reserve(capacity);
+}
+
+StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* configuration, int capacity)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+  m_predictiveManifolds.reserve(capacity);
+}
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+  m_predictiveManifolds.resize(0);  // Bullet's own version calls clear(), which frees the array
+  if (m_nonStaticRigidBodies.size() > 0) {
+    createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+  }
+}
+
 // ---- construction --------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene(PhysicsWorld& owner, const glm::vec3& gravity)
     : _owner(owner), _world(owner.world()), _gravity(gravity), _filter(*this) {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+  _dispatcher = std::make_unique<StepDispatcher>(_configuration.get(), kManifoldCapacity);
   _broadphase = std::make_unique<btDbvtBroadphase>();
-  _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&_filter);
+  btOverlappingPairCache& pairs = *_broadphase->getOverlappingPairCache();
+  pairs.setOverlapFilterCallback(&_filter);
+  {
+    // The pair cache grows its hash table only while adding pairs: add and remove enough.
+    std::vector<btBroadphaseProxy> placeholders(kPlaceholderProxies);
+    for (int i = 0; i < kPlaceholderProxies; ++i) placeholders[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+    _filter.acceptAll = true;
+    for (auto& a : placeholders) {
+      for (auto& b : placeholders) {
+        if (&a < &b) pairs.addOverlappingPair(&a, &b);
+      }
+    }
+    for (auto& a : placeholders) pairs.removeOverlappingPairsContainingProxy(&a, _dispatcher.get());
+    _filter.acceptAll = false;
+  }
   _solver = std::make_unique<StepSolver>(kSolverCapacity);
-  _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                        _configuration.get());
+  _dynamics = std::make_unique<StepWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get(),
+                                          kPredictiveCapacity);
   _dynamics->setGravity(ToBullet(gravity));
   _colliders.reserve(64);
   _bodies.reserve(32);

@@ -34,9 +34,17 @@ class PairFilter final : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const PhysicsScene& scene) : _scene(scene) {}
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+  /// While set, every pair passes (placeholder pairs that pre-size the pair cache).
+  bool acceptAll = false;
 
  private:
   const PhysicsScene& _scene;
+};
+
+/// Bullet's dispatcher with its list of contact manifolds reserved up front.
+class StepDispatcher final : public btCollisionDispatcher {
+ public:
+  StepDispatcher(btCollisionConfiguration* configuration, int capacity);
 };
 
 /// The sequential-impulse solver with its scratch pools reserved up front, so that a step with
@@ -44,6 +52,17 @@ class PairFilter final : public btOverlapFilterCallback {
 class StepSolver final : public btSequentialImpulseConstraintSolver {
  public:
   explicit StepSolver(int capacity);
+};
+
+/// Bullet's dynamics world, except that the per-step list of predictive (swept) contacts keeps
+/// its capacity instead of being freed every step.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* configuration, int capacity);
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 struct ColliderSlot {
@@ -157,10 +176,10 @@ class PhysicsScene {
   // Bullet, in dependency order: each needs the ones above it and is destroyed before them.
   PairFilter _filter;
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
-  std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<StepDispatcher> _dispatcher;
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<StepSolver> _solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+  std::unique_ptr<StepWorld> _dynamics;
   // Shapes used by compound body shapes live in collider slots, so bodies go first.
   std::vector<ColliderSlot> _colliders;
   std::vector<BodySlot> _bodies;

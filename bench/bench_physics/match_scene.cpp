@@ -1,0 +1,174 @@
+#include "match_scene.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace bench {
+
+namespace {
+
+using engine::physics::BoxCollider;
+using engine::physics::CapsuleCollider;
+using engine::physics::Rigidbody;
+using engine::physics::SphereCollider;
+
+class ContactCounter : public engine::Component {
+ public:
+  explicit ContactCounter(ContactTotals& totals) : _totals(totals) {}
+
+ protected:
+  void OnTriggerEnter(engine::Collider&) override { ++_totals.triggerEnter; }
+  void OnTriggerStay(engine::Collider&) override { ++_totals.triggerStay; }
+  void OnTriggerExit(engine::Collider&) override { ++_totals.triggerExit; }
+  void OnCollisionEnter(const engine::Collision&) override { ++_totals.collisionEnter; }
+  void OnCollisionExit(const engine::Collision&) override { ++_totals.collisionExit; }
+
+ private:
+  ContactTotals& _totals;
+};
+
+class BallDriver : public engine::Component {
+ public:
+  bool resetRequested = false;
+
+ protected:
+  void FixedUpdate() override {
+    if (!resetRequested && !FieldLayout::BallOut(transform().position())) return;
+    resetRequested = false;
+    transform().SetPosition(FieldLayout::BallStart());
+    Rigidbody& body = *gameObject().GetComponent<Rigidbody>();
+    body.SetVelocity(glm::vec3(0.0f));
+    body.SetAngularVelocity(glm::vec3(0.0f));
+  }
+};
+
+class GoalSensor : public engine::Component {
+ public:
+  GoalSensor(BallDriver& ball, ContactTotals& totals) : _ball(ball), _totals(totals) {}
+
+ protected:
+  void OnTriggerEnter(engine::Collider& other) override {
+    if (&other.gameObject() != &_ball.gameObject()) return;
+    _ball.resetRequested = true;
+    ++_totals.goals;
+  }
+
+ private:
+  BallDriver& _ball;
+  ContactTotals& _totals;
+};
+
+class CharacterDriver : public engine::Component {
+ public:
+  CharacterDriver(int index, MatchScript& script, engine::GameObject& ball)
+      : _index(index), _script(script), _ball(ball) {}
+
+ protected:
+  void FixedUpdate() override {
+    Rigidbody& body = *gameObject().GetComponent<Rigidbody>();
+    const glm::vec3 position = transform().position();
+    const glm::vec3 ball = _ball.transform().position();
+    const glm::vec3 run = _script.CharacterVelocity(_index, position, ball);
+    body.SetVelocity(glm::vec3(run.x, body.velocity().y, run.z));
+    const MatchScript::Kick kick = _script.KickBy(_index, position, ball);
+    if (kick.kick) _ball.GetComponent<Rigidbody>()->SetVelocity(kick.velocity);
+  }
+
+ private:
+  int _index;
+  MatchScript& _script;
+  engine::GameObject& _ball;
+};
+
+class KeeperDriver : public engine::Component {
+ public:
+  KeeperDriver(int side, MatchScript& script) : _side(side), _script(script) {}
+
+ protected:
+  void FixedUpdate() override {
+    gameObject().GetComponent<Rigidbody>()->MovePosition(FieldLayout::KeeperPosition(_side, _script.step() + 1));
+  }
+
+ private:
+  int _side;
+  MatchScript& _script;
+};
+
+// Last in creation order: ends the script's step after every driver ran.
+class ScriptClock : public engine::Component {
+ public:
+  explicit ScriptClock(MatchScript& script) : _script(script) {}
+
+ protected:
+  void FixedUpdate() override { _script.EndStep(); }
+
+ private:
+  MatchScript& _script;
+};
+
+}  // namespace
+
+MatchScene::MatchScene(engine::World& world) : _script(std::make_unique<MatchScript>()) {
+  engine::World::BuildScope scope(world);
+
+  engine::GameObject& ground = world.CreateObject("Ground");
+  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+  ground.AddComponent<BoxCollider>(glm::vec3(2.0f * FieldLayout::kGroundHalfX, 1.0f, 2.0f * FieldLayout::kGroundHalfZ));
+  ground.AddComponent<ContactCounter>(_totals);
+
+  engine::GameObject& ball = world.CreateObject("Ball");
+  ball.SetTag("Ball");
+  ball.transform().SetPosition(FieldLayout::BallStart());
+  Rigidbody& ballBody = ball.AddComponent<Rigidbody>();
+  ballBody.SetMass(FieldLayout::kBallMass);
+  ballBody.SetContinuousCollision(true);
+  ballBody.SetDrag(0.1f);
+  ballBody.SetAngularDrag(0.5f);
+  SphereCollider& ballShape = ball.AddComponent<SphereCollider>(FieldLayout::kBallRadius);
+  ballShape.SetMaterial(engine::PhysicsMaterial{0.6f, 0.5f});
+  BallDriver& ballDriver = ball.AddComponent<BallDriver>();
+  ball.AddComponent<ContactCounter>(_totals);
+
+  for (int side = 0; side < 2; ++side) {
+    engine::GameObject& goal = world.CreateObject("Goal" + std::to_string(side));
+    goal.transform().SetPosition(FieldLayout::GoalPosition(side));
+    goal.AddComponent<BoxCollider>(FieldLayout::kGoalSize).SetTrigger(true);
+    goal.AddComponent<GoalSensor>(ballDriver, _totals);
+    goal.AddComponent<ContactCounter>(_totals);
+
+    engine::GameObject& keeper = world.CreateObject("Keeper" + std::to_string(side));
+    keeper.transform().SetPosition(FieldLayout::KeeperPosition(side, 0));
+    keeper.AddComponent<Rigidbody>().SetKinematic(true);
+    keeper.AddComponent<BoxCollider>(FieldLayout::kKeeperSize);
+    keeper.AddComponent<KeeperDriver>(side, *_script);
+    keeper.AddComponent<ContactCounter>(_totals);
+  }
+
+  for (int i = 0; i < FieldLayout::kCharacters; ++i) {
+    engine::GameObject& character = world.CreateObject("Character" + std::to_string(i));
+    character.SetTag("Character");
+    character.transform().SetPosition(FieldLayout::CharacterStart(i));
+    Rigidbody& body = character.AddComponent<Rigidbody>();
+    body.SetMass(FieldLayout::kCharacterMass);
+    body.SetConstraints(engine::physics::RigidbodyConstraints::FreezeRotation);
+    character.AddComponent<CapsuleCollider>(FieldLayout::kCharacterRadius, FieldLayout::kCharacterHeight);
+    character.AddComponent<CharacterDriver>(i, *_script, ball);
+    character.AddComponent<ContactCounter>(_totals);
+
+    engine::GameObject& zone = world.CreateObject("Zone", &character);
+    zone.AddComponent<SphereCollider>(FieldLayout::kZoneRadius).SetTrigger(true);
+    zone.AddComponent<ContactCounter>(_totals);
+  }
+
+  world.CreateObject("ScriptClock").AddComponent<ScriptClock>(*_script);
+}
+
+MatchScene::~MatchScene() = default;
+
+}  // namespace bench

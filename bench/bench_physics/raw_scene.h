@@ -1,0 +1,65 @@
+#pragma once
+// The benchmark scene built directly on Bullet: the same bodies, settings and script as
+// MatchScene, with trigger Enter/Stay/Exit derived from sorted manifold pair sets.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "match_script.h"
+
+class btCollisionShape;
+class btCollisionObject;
+class btRigidBody;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace bench {
+
+struct RawTotals {
+  std::uint64_t triggerEnter = 0;
+  std::uint64_t triggerStay = 0;
+  std::uint64_t triggerExit = 0;
+  std::uint64_t goals = 0;
+};
+
+class RawScene {
+ public:
+  RawScene();
+  ~RawScene();
+  RawScene(const RawScene&) = delete;
+  RawScene& operator=(const RawScene&) = delete;
+
+  /// One 0.02 s step: script, Bullet step, trigger pairs.
+  void Step();
+  const RawTotals& totals() const { return _totals; }
+  glm::vec3 ballPosition() const;
+
+ private:
+  void TrackTriggers();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+  std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<btDbvtBroadphase> _broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> _world;
+  std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> _objects;  // everything added to the world
+
+  btRigidBody* _ball = nullptr;
+  std::vector<btRigidBody*> _characters;
+  std::vector<btCollisionObject*> _zones;
+  std::vector<btRigidBody*> _keepers;
+  std::vector<btCollisionObject*> _goals;
+
+  MatchScript _script;
+  bool _resetBall = false;
+  std::vector<std::uint64_t> _pairs;
+  std::vector<std::uint64_t> _previous;
+  RawTotals _totals;
+};
+
+}  // namespace bench
