@@ -111,7 +111,7 @@ class PhysicsScene {
   void Refilter();
 
   /// Pushes changed poses, scales and layers into Bullet (for queries between steps).
-  void SyncForQuery() { PushPoses(true); }
+  void SyncForQuery() { PushPoses(false); }
   /// One Bullet step of `dt` seconds, then poses back to Transforms, then contacts and events.
   void Step(float dt);
 
@@ -155,7 +155,9 @@ class PhysicsScene {
   void RemoveFromWorld(btCollisionObject& object, int body);
   void Readd(btCollisionObject& object, int body);
   void ColliderPose(const Collider& collider, const ColliderSlot& slot, glm::vec3& position, glm::quat& rotation) const;
-  void PushPoses(bool updateBounds);
+  /// `forStep`: right before a Bullet step (which updates bounds of active objects itself and
+  /// takes the step's start velocities); otherwise for a query.
+  void PushPoses(bool forStep);
 
   void PullPoses();
   void CollectContacts();

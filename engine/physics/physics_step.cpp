@@ -6,7 +6,7 @@
 
 namespace engine::physics {
 
-void PhysicsScene::PushPoses(bool updateBounds) {
+void PhysicsScene::PushPoses(bool forStep) {
   for (std::size_t i = 0; i < _bodies.size(); ++i) {
     BodySlot& b = _bodies[i];
     Rigidbody* rb = b.rigidbody.Get();
@@ -21,14 +21,18 @@ void PhysicsScene::PushPoses(bool updateBounds) {
     const glm::quat rotation = t.rotation();
     btRigidBody& body = *b.body;
     if (b.kinematic) {
+      const bool move = rb->_hasMovePosition || rb->_hasMoveRotation;
       const glm::vec3 targetPosition = rb->_hasMovePosition ? rb->_movePosition : position;
       const glm::quat targetRotation = rb->_hasMoveRotation ? rb->_moveRotation : rotation;
       if (targetPosition != rb->_syncedPosition || targetRotation != rb->_syncedRotation) {
-        // Bullet derives the kinematic velocity from the previous pose, so only the target is set.
-        body.setWorldTransform(ToBullet(targetPosition, targetRotation));
+        const btTransform pose = ToBullet(targetPosition, targetRotation);
+        // Bullet derives a kinematic velocity from the previous pose: a move keeps it, a
+        // Transform change is a teleport and starts from rest.
+        body.setWorldTransform(pose);
+        if (!move) body.setInterpolationWorldTransform(pose);
         rb->_syncedPosition = targetPosition;
         rb->_syncedRotation = targetRotation;
-        if (updateBounds && b.inWorld) _dynamics->updateSingleAabb(&body);
+        if (!forStep && b.inWorld) _dynamics->updateSingleAabb(&body);
       }
       continue;
     }
@@ -49,10 +53,12 @@ void PhysicsScene::PushPoses(bool updateBounds) {
       body.activate(true);
       rb->_syncedPosition = p;
       rb->_syncedRotation = r;
-      if (updateBounds) _dynamics->updateSingleAabb(&body);
+      if (!forStep) _dynamics->updateSingleAabb(&body);
     }
-    rb->_previousStepVelocity = rb->_stepStartVelocity;
-    rb->_stepStartVelocity = ToGlm(body.getLinearVelocity());
+    if (forStep) {
+      rb->_previousStepVelocity = rb->_stepStartVelocity;
+      rb->_stepStartVelocity = ToGlm(body.getLinearVelocity());
+    }
   }
 
   for (std::size_t i = 0; i < _colliders.size(); ++i) {
@@ -79,12 +85,12 @@ void PhysicsScene::PushPoses(bool updateBounds) {
     s.pushedRotation = rotation;
     s.object->setWorldTransform(ToBullet(position, rotation));
     // Active objects get their bounds in the step; sleeping static ones only here.
-    if (updateBounds || !s.object->isActive()) _dynamics->updateSingleAabb(s.object.get());
+    if (!forStep || !s.object->isActive()) _dynamics->updateSingleAabb(s.object.get());
   }
 }
 
 void PhysicsScene::Step(float dt) {
-  PushPoses(false);
+  PushPoses(true);
   _dynamics->stepSimulation(dt, 0, dt);
   PullPoses();
   CollectContacts();

@@ -1,9 +1,10 @@
 #pragma once
 /// `Rigidbody`: makes its object (and the colliders beneath it that have no nearer body) one
 /// rigid body. Dynamic by default: moved by gravity, forces and contacts, and its pose is
-/// written back to the Transform after every physics step. A kinematic body is moved by its
-/// Transform or MovePosition/MoveRotation, pushes dynamic bodies and is never pushed.
-/// Setting the Transform of a dynamic body teleports it (velocity kept).
+/// written back to the Transform after every physics step. A kinematic body is never pushed; it
+/// moves with MovePosition/MoveRotation (and then pushes dynamic bodies with the velocity of that
+/// move) or by setting its Transform (a teleport, from rest). Setting the Transform of a dynamic
+/// body teleports it, keeping its velocity.
 /// The centre of mass is the object's origin. Units: metres, seconds, kilograms, radians.
 
 #include <cstdint>

@@ -173,6 +173,20 @@ TEST(Body, KinematicBodyMovedByMovePositionPushesDynamicBodies) {
   EXPECT_GT(ball.transform().position().x, keeper.transform().position().x + 0.9f);
 }
 
+TEST(Body, KinematicMoveCarriesVelocityAndATransformChangeIsATeleport) {
+  testing::Harness h;
+  GameObject& mover = MakeObject(h.world(), "Mover", glm::vec3(0), Kind::Kinematic);
+  mover.AddComponent<BoxCollider>();
+  mover.AddComponent<Conveyor>();  // 2 m/s along x
+  GameObject& jumper = MakeObject(h.world(), "Jumper", glm::vec3(0, 0, 5), Kind::Kinematic);
+  jumper.AddComponent<BoxCollider>();
+  h.StepFrames(6);
+  EXPECT_NEAR(mover.GetComponent<Rigidbody>()->velocity().x, 2.0f, 1e-3f);
+  jumper.transform().SetPosition(glm::vec3(10, 0, 5));
+  h.StepFrames(3);
+  EXPECT_EQ(jumper.GetComponent<Rigidbody>()->velocity(), glm::vec3(0.0f));
+}
+
 TEST(Body, ShapesFollowScaleCentreAndAxis) {
   testing::Harness h;
   MakeGround(h.world());
