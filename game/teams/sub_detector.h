@@ -1,0 +1,59 @@
+#pragma once
+/// `SubDetector`: one named detection zone. It sits on an object with a collider (made a
+/// trigger on the zone's first frame), registers its event under `detectionID` with the nearest
+/// DetectorBrain on its object or above, and republishes the physics contacts of its object
+/// whose other object's tag is one of `acceptedTags`: (Enter, Stay once per physics step, or
+/// Exit; the other collider; the first entry of `acceptedTags` equal to that tag).
+/// Other contacts produce no event at all.
+///
+/// Configuration errors are logged: no brain above the zone, or an id the brain already has
+/// (then this zone's contacts reach no one).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "game/core/kx_behaviour.h"
+#include "game/teams/detection_event.h"
+
+namespace Korvath {
+
+class DetectorBrain;
+
+class SubDetector : public KXBehaviour {
+ public:
+  SubDetector();
+
+  /// Designer data: the object tags this zone reports, in order of preference.
+  std::vector<std::string> acceptedTags;
+  /// Designer data: the zone's id in its brain's table.
+  std::string detectionID;
+
+  /// The zone's shape; taken from this object on creation unless set beforehand.
+  engine::Collider* collider() const { return _collider.Get(); }
+  void SetCollider(engine::Collider* collider) { _collider = collider; }
+  /// The brain this zone registered with (null when none was found).
+  DetectorBrain* detectorBrain() const;
+  /// This zone's event, the one stored in the brain's table.
+  DetectionEvent& eventDetection() const { return *_eventDetection; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  void Report(DetectionStates state, engine::Collider& other);
+
+  engine::Ref<engine::Collider> _collider;
+  engine::Ref<DetectorBrain> _detectorBrain;
+  std::shared_ptr<DetectionEvent> _eventDetection;
+  bool _registered = false;
+};
+
+}  // namespace Korvath
