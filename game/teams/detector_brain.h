@@ -5,7 +5,9 @@
 /// own body (a contact zone therefore also touches its own actor's collider).
 ///
 /// Listeners look a zone up by id (on their first frame or later) and add themselves to the
-/// returned event; the event stays the same for the zone's whole life.
+/// returned event; the event stays the same for the zone's whole life. The zone and the table
+/// share the event: a listener that may outlive the zone keeps the shared_ptr from
+/// `detections()` rather than the reference from `Detection()`. A destroyed zone leaves the table.
 
 #include <map>
 #include <memory>

@@ -25,7 +25,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 /// Listens to one zone from its first frame while enabled (it adds itself in OnEnable once
-/// started and removes itself in OnDisable), and writes "<state> <other> <tag>" lines.
+/// started and removes itself in OnDisable), and writes "<state> <other> <tag>" lines. It keeps
+/// the zone's event shared, so that it may outlive the zone.
 class ZoneListener : public engine::Component {
  public:
   ZoneListener(DetectorBrain& brain, std::string id) : _brain(brain), _id(std::move(id)) {}
@@ -44,20 +45,21 @@ class ZoneListener : public engine::Component {
 
  protected:
   void Start() override {
-    _started = true;
+    _brain.Detection(_id);  // fails for an id no zone registered
+    _event = _brain.detections().at(_id);
     OnEnable();
   }
   void OnEnable() override {
-    if (_started) _brain.Detection(_id).Add(this, &ZoneListener::OnDetected);
+    if (_event) _event->Add(this, &ZoneListener::OnDetected);
   }
   void OnDisable() override {
-    if (_started) _brain.Detection(_id).Remove(this, &ZoneListener::OnDetected);
+    if (_event) _event->Remove(this, &ZoneListener::OnDetected);
   }
 
  private:
   DetectorBrain& _brain;
   std::string _id;
-  bool _started = false;
+  std::shared_ptr<DetectionEvent> _event;
 };
 
 GameObject& AddZone(engine::World& world, GameObject& parent, const std::string& id, float radius,
@@ -262,11 +264,16 @@ TEST(DetectionZones, SceneReferencesSetBeforeCreationAreKept) {
 
 TEST(DetectionZones, DestroyedZoneLeavesTheTableAndItsIdCanBeUsedAgain) {
   CharacterScene s;
-  DetectionEvent* held = &s.brain->Detection("InRange");
+  const std::shared_ptr<DetectionEvent> held = s.brain->detections().at("InRange");
+  ZoneListener& listener = s.character->AddComponent<ZoneListener>(*s.brain, "InRange");
+  s.h.StepFrames(1);
+  EXPECT_EQ(held->size(), 1u);
   s.h.world().Destroy(s.range->gameObject());
   s.h.StepFrames(1);
   EXPECT_EQ(s.brain->detections().count("InRange"), 0u);
-  EXPECT_EQ(held->size(), 0u);  // still a valid event for whoever held it
+  listener.SetEnabled(false);  // its shared event outlived the zone
+  EXPECT_EQ(held->size(), 0u);
+  EXPECT_EQ(s.h.world().errors().count(), 0u);
   GameObject& again = AddZone(s.h.world(), *s.detection, "InRange", 2.0f, {"Ball"});
   EXPECT_EQ(&s.brain->Detection("InRange"), &again.GetComponent<SubDetector>()->eventDetection());
 }
