@@ -7,7 +7,7 @@
 /// Listeners look a zone up by id (on their first frame or later) and add themselves to the
 /// returned event; the event stays the same for the zone's whole life. The zone and the table
 /// share the event: a listener that may outlive the zone keeps the shared_ptr from
-/// `detections()` rather than the reference from `Detection()`. A destroyed zone leaves the table.
+/// `Detections()` rather than the reference from `Detection()`. A destroyed zone leaves the table.
 
 #include <map>
 #include <memory>
@@ -31,7 +31,7 @@ class DetectorBrain : public KXBehaviour {
   void SetRigidbody(engine::physics::Rigidbody* body) { _rigidbody = body; }
 
   /// Zone id → that zone's event, filled by the zones beneath the brain.
-  const DetectionTable& detections() const { return _detections; }
+  const DetectionTable& Detections() const { return _detections; }
   /// The event of zone `id`; throws MissingKey (naming the id and this object) when no zone
   /// registered it.
   DetectionEvent& Detection(const std::string& id) const;

@@ -48,7 +48,7 @@ void SubDetector::OnTriggerExit(engine::Collider& other) { Report(DetectionState
 
 void SubDetector::Report(DetectionStates state, engine::Collider& other) {
   const std::string& tag = other.gameObject().tag();
-  for (const std::string& accepted : acceptedTags) {
+  for (const std::string& accepted : AcceptedTags) {
     if (accepted == tag) {
       _eventDetection->Raise(state, other, accepted);
       return;

@@ -2,8 +2,8 @@
 /// `SubDetector`: one named detection zone. It sits on an object with a collider (made a
 /// trigger on the zone's first frame), registers its event under `detectionID` with the nearest
 /// DetectorBrain on its object or above, and republishes the physics contacts of its object
-/// whose other object's tag is one of `acceptedTags`: (Enter, Stay once per physics step, or
-/// Exit; the other collider; the first entry of `acceptedTags` equal to that tag).
+/// whose other object's tag is one of `AcceptedTags`: (Enter, Stay once per physics step, or
+/// Exit; the other collider; the first entry of `AcceptedTags` equal to that tag).
 /// Other contacts produce no event at all.
 ///
 /// Configuration errors are logged: no brain above the zone, or an id the brain already has
@@ -27,7 +27,7 @@ class SubDetector : public KXBehaviour {
   SubDetector();
 
   /// Designer data: the object tags this zone reports, in order of preference.
-  std::vector<std::string> acceptedTags;
+  std::vector<std::string> AcceptedTags;
   /// Designer data: the zone's id in its brain's table.
   std::string detectionID;
 

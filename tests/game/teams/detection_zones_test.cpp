@@ -46,7 +46,7 @@ class ZoneListener : public engine::Component {
  protected:
   void Start() override {
     _brain.Detection(_id);  // fails for an id no zone registered
-    _event = _brain.detections().at(_id);
+    _event = _brain.Detections().at(_id);
     OnEnable();
   }
   void OnEnable() override {
@@ -69,7 +69,7 @@ GameObject& AddZone(engine::World& world, GameObject& parent, const std::string&
   zone.AddComponent<SphereCollider>(radius);
   SubDetector& detector = zone.AddComponent<SubDetector>();
   detector.detectionID = id;
-  detector.acceptedTags = std::move(tags);
+  detector.AcceptedTags = std::move(tags);
   return zone;
 }
 
@@ -111,7 +111,7 @@ struct CharacterScene {
 
 TEST(DetectionZones, ZonesRegisterTheirOwnEventAndTheBrainBodyTurnsKinematic) {
   CharacterScene s;
-  const DetectorBrain::DetectionTable& table = s.brain->detections();
+  const DetectorBrain::DetectionTable& table = s.brain->Detections();
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table.at("InContact").get(), &s.contact->eventDetection());
   EXPECT_EQ(&s.brain->Detection("InRange"), &s.range->eventDetection());
@@ -180,7 +180,7 @@ TEST(DetectionZones, OnlyAcceptedTagsAreReported) {
     SCOPED_TRACE(c.name);
     CharacterScene s;
     s.character->SetTag("Player");  // out of the way: the zone would see its own character
-    s.range->acceptedTags = c.accepted;
+    s.range->AcceptedTags = c.accepted;
     ZoneListener& listener = s.detection->AddComponent<ZoneListener>(*s.brain, "InRange");
     s.h.StepFrames(1);
     AddTagged(s.h.world(), "Other", c.tag, glm::vec3(0, 0, 2));
@@ -264,13 +264,13 @@ TEST(DetectionZones, SceneReferencesSetBeforeCreationAreKept) {
 
 TEST(DetectionZones, DestroyedZoneLeavesTheTableAndItsIdCanBeUsedAgain) {
   CharacterScene s;
-  const std::shared_ptr<DetectionEvent> held = s.brain->detections().at("InRange");
+  const std::shared_ptr<DetectionEvent> held = s.brain->Detections().at("InRange");
   ZoneListener& listener = s.character->AddComponent<ZoneListener>(*s.brain, "InRange");
   s.h.StepFrames(1);
   EXPECT_EQ(held->size(), 1u);
   s.h.world().Destroy(s.range->gameObject());
   s.h.StepFrames(1);
-  EXPECT_EQ(s.brain->detections().count("InRange"), 0u);
+  EXPECT_EQ(s.brain->Detections().count("InRange"), 0u);
   listener.SetEnabled(false);  // its shared event outlived the zone
   EXPECT_EQ(held->size(), 0u);
   EXPECT_EQ(s.h.world().errors().count(), 0u);
