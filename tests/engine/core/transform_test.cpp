@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
@@ -8,11 +10,7 @@
 namespace engine::test {
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using engine::testing::ExpectNear;
 
 TEST(Transform, ChildPoseFollowsParentRotationAndScale) {
   testing::Harness h;

@@ -10,12 +10,12 @@
 
 #include "engine/resources/data_error.h"
 #include "engine/resources/data_node.h"
-#include "tests/engine/resources/temp_data_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
 
-using testing::TempDataDir;
+using testing::TempDir;
 
 struct BadFile {
   const char* name;
@@ -53,7 +53,7 @@ TEST(LoadJsonFile, BadFilesNameTheFilePathAndProblem) {
       {"duplicate odd key", "{\"a b\": 1, \"a b\": 2}", "$[\"a b\"]", "duplicate key"},
       {"nested too deep", Nested(kMaxDataDepth + 1), IndexPath(kMaxDataDepth), "nested deeper than 64 levels"},
   };
-  TempDataDir dir;
+  TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = dir.path() / (std::string(c.name) + ".json");
@@ -75,7 +75,7 @@ TEST(LoadJsonFile, AcceptsTheDeepestAllowedNesting) {
 }
 
 TEST(LoadJsonFile, DirectoryIsNotADataFile) {
-  TempDataDir dir;
+  TempDir dir;
   std::filesystem::create_directory(dir.path() / "teams.json");
   try {
     LoadJsonFile(dir.path() / "teams.json");
@@ -88,7 +88,7 @@ TEST(LoadJsonFile, DirectoryIsNotADataFile) {
 
 TEST(LoadJsonFile, UnreadableFileSaysSo) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  TempDataDir dir;
+  TempDir dir;
   const auto file = dir.Write("locked.json", "{}");
   std::filesystem::permissions(file, std::filesystem::perms::none);
   try {
@@ -100,7 +100,7 @@ TEST(LoadJsonFile, UnreadableFileSaysSo) {
 }
 
 TEST(LoadJsonFile, SizeLimitIsInclusive) {
-  TempDataDir dir;
+  TempDir dir;
   // A document of exactly the limit loads; one byte more is refused before parsing.
   std::string text = "[" + std::string(kMaxDataBytes - 2, ' ') + "]";
   const auto atLimit = dir.Write("at_limit.json", text);

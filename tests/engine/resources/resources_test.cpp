@@ -9,12 +9,12 @@
 #include "engine/core/error.h"
 #include "engine/resources/data_error.h"
 #include "engine/resources/resource_path.h"
-#include "tests/engine/resources/temp_data_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
 
-using testing::TempDataDir;
+using testing::TempDir;
 
 TEST(ResourcePath, AcceptsRelativeNamesUnderTheRoot) {
   const Resources resources("res");
@@ -75,7 +75,7 @@ TEST(ResourcePath, RejectsPathsThatCouldLeaveTheRootOrAreMisspelled) {
 
 class ResourcesTest : public ::testing::Test {
  protected:
-  TempDataDir dir;
+  TempDir dir;
   std::filesystem::path root = dir.path() / "resources";
   Resources resources{root};
 

@@ -14,24 +14,6 @@ namespace engine::store::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  std::random_device random;
-  _path = fs::temp_directory_path() / ("shuriken-store-test-" + std::to_string(getpid()) + "-" +
-                                       std::to_string(counter++) + "-" + std::to_string(random()));
-  fs::create_directories(_path);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::permissions(_path, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (auto it = fs::recursive_directory_iterator(_path, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(_path, ec);
-}
-
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

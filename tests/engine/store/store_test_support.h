@@ -8,22 +8,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine::store::testing {
 
-/// A fresh directory under the system temp directory, removed (permissions restored first) on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return _path; }
-  std::filesystem::path operator/(std::string_view name) const { return _path / name; }
-
- private:
-  std::filesystem::path _path;
-};
+using TempDir = engine::testing::TempDir;
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);

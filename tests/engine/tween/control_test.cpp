@@ -47,7 +47,7 @@ TEST_F(Control, KillByTargetStopsOnlyThatTargetsTweens) {
     h.StepFrames(3);  // 0.3 of OutQuad: 0.51
     EXPECT_EQ(tweens.Kill(transform, c.complete), 2);
     EXPECT_FALSE(tweens.IsTweening(object));
-    ExpectVec(transform.position(), c.expectedPosition);
+    ExpectNear(transform.position(), c.expectedPosition);
     EXPECT_EQ(events, c.expectedEvents);
     EXPECT_FALSE(mine.IsActive());
     EXPECT_TRUE(theirs.IsActive());

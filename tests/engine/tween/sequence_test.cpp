@@ -53,10 +53,10 @@ TEST_F(Sequences, JoinAndInsertPlayAlongside) {
       .Join(DoScale(transform, 3.0f, 0.2f).SetEase(Ease::Linear))
       .Insert(0.2f, DoMoveY(transform, 4.0f, 0.2f).SetEase(Ease::Linear));
   h.StepFrames(2);
-  ExpectVec(transform.position(), {0.5f, 0, 0});
+  ExpectNear(transform.position(), {0.5f, 0, 0});
   EXPECT_EQ(transform.localScale(), glm::vec3(3, 3, 3));
   h.StepFrames(1);
-  ExpectVec(transform.position(), {0.75f, 2, 0});
+  ExpectNear(transform.position(), {0.75f, 2, 0});
   h.StepFrames(1);
   EXPECT_EQ(transform.position(), glm::vec3(1, 4, 0));
 }

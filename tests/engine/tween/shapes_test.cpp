@@ -33,7 +33,7 @@ TEST_F(Shapes, JumpPeaksAtJumpPowerMidwayAndLandsOnTheEnd) {
     const float line = 1.0f + 2.0f * t;
     EXPECT_GE(p.y, line - 1e-4f);
     highestAboveLine = std::max(highestAboveLine, p.y - line);
-    if (frame == 10) ExpectVec(p, {2, 2 + 2, 0});  // halfway: on the line (2) plus the full hop
+    if (frame == 10) ExpectNear(p, {2, 2 + 2, 0});  // halfway: on the line (2) plus the full hop
   }
   EXPECT_NEAR(highestAboveLine, 2.0f, 1e-4f);
   EXPECT_EQ(transform.position(), glm::vec3(4, 3, 0));
@@ -102,15 +102,15 @@ TEST_F(Shapes, LocalAndWorldMovesUnderAParent) {
   DoLocalMove(child.transform(), {1, 0, 0}, 0.2f);
   DoMove(transform, {1, 0, 0}, 0.2f);
   h.StepFrames(2);
-  ExpectVec(child.transform().position(), {1, 5, 0});
-  ExpectVec(transform.position(), {1, 0, 0});
+  ExpectNear(child.transform().position(), {1, 5, 0});
+  ExpectNear(transform.position(), {1, 0, 0});
 }
 
 TEST_F(Shapes, SingleAxisMoveLeavesTheOtherAxesToOthers) {
   DoMoveY(transform, 4.0f, 0.4f).SetEase(Ease::Linear);
   DoMoveX(transform, -2.0f, 0.4f).SetEase(Ease::Linear);
   h.StepFrames(2);
-  ExpectVec(transform.position(), {-1, 2, 0});
+  ExpectNear(transform.position(), {-1, 2, 0});
   h.StepFrames(2);
   EXPECT_EQ(transform.position(), glm::vec3(-2, 4, 0));
 }

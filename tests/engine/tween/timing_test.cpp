@@ -70,7 +70,7 @@ TEST_F(Timing, CreatedDuringAFrameFirstMovesInTheNextFrame) {
   h.StepFrames(1);  // Update creates the tween in frame 1; it does not move yet
   EXPECT_EQ(transform.position(), glm::vec3(0, 0, 0));
   h.StepFrames(1);
-  ExpectVec(transform.position(), {0.2f, 0, 0});
+  ExpectNear(transform.position(), {0.2f, 0, 0});
   h.StepFrames(4);
   EXPECT_EQ(transform.position(), glm::vec3(1, 0, 0));
 }
@@ -83,7 +83,7 @@ TEST_F(Timing, DelayWaitsThenStartsFromTheValueAtThatMoment) {
   EXPECT_EQ(transform.position(), glm::vec3(4, 0, 0));
   EXPECT_NEAR(tween.Elapsed(), 0.0f, 1e-6f);
   h.StepFrames(5);
-  ExpectVec(transform.position(), {7, 0, 0});
+  ExpectNear(transform.position(), {7, 0, 0});
   h.StepFrames(5);
   EXPECT_EQ(transform.position(), glm::vec3(10, 0, 0));
   EXPECT_FALSE(tween.IsActive());

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/world.h"
+#include "engine/testing/expect.h"
 #include "engine/testing/harness.h"
 #include "engine/tween/tween_manager.h"
 
@@ -20,10 +21,5 @@ struct TweenTest : ::testing::Test {
   Transform& transform = object.transform();
 };
 
-inline void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
+using engine::testing::ExpectNear;
 }  // namespace engine::tween::test

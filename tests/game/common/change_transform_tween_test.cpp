@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect.h"
+
 #include <cmath>
 
 #include "engine/testing/harness.h"
@@ -10,11 +12,7 @@
 namespace Korvath::test {
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using engine::testing::ExpectNear;
 
 TEST(KvoHelperChangeTransform, TweensTheWholeLocalPoseOverTheDuration) {
   engine::testing::Harness h(1, 0.1f);

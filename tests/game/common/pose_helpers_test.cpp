@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +14,7 @@
 namespace Korvath::test {
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using engine::testing::ExpectNear;
 
 void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
   EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, 1e-5f);

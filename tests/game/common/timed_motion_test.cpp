@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/expect.h"
+
 #include <functional>
 #include <vector>
 
@@ -11,10 +13,8 @@
 namespace Korvath::test {
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
+void ExpectNearLoose(const glm::vec3& actual, const glm::vec3& expected) {
+  engine::testing::ExpectNear(actual, expected, 1e-3f);
 }
 
 /// The component that runs the movements (a thrower, say), apart from the moved object.
@@ -51,12 +51,12 @@ TEST(KvoHelperDoCurve, FollowsLineAndArcThenCompletesOnce) {
       EXPECT_EQ(s.completions, 0) << "frame " << frame;
     }
   }
-  ExpectNear(positions[0], {0, 0, 0});
+  ExpectNearLoose(positions[0], {0, 0, 0});
   const float t = 15.0f / 60.0f;  // frame 16
   const float p = t / 0.49f;
-  ExpectNear(positions[15], {6 * p, 2 * Hump().Evaluate(p), 0});
+  ExpectNearLoose(positions[15], {6 * p, 2 * Hump().Evaluate(p), 0});
   // The step at t = 30/60 > 0.49 is the last one: it lands on the destination.
-  ExpectNear(positions[30], {6, 0, 0});
+  ExpectNearLoose(positions[30], {6, 0, 0});
   EXPECT_EQ(s.completions, 1);
   EXPECT_EQ(positions[39], positions[30]);
   // It looks where it goes: mostly along +x (up on the rise, down on the fall).
@@ -69,13 +69,13 @@ TEST(KvoHelperDoCurve, RunsOnScaledTime) {
   s.runner.StartRoutine(KvoHelper::DoCurve(s.ball, {0, 0, 3}, engine::AnimationCurve(), {0, 1, 0}, 0.49f, s.done));
   s.h.StepFrames(31);
   EXPECT_EQ(s.completions, 0);
-  ExpectNear(s.ball.transform().position(), {0, 0, 3.0f * (30.0f / 120.0f) / 0.49f});
+  ExpectNearLoose(s.ball.transform().position(), {0, 0, 3.0f * (30.0f / 120.0f) / 0.49f});
   // Half speed: the first step past 0.49 s is t = 59/120, on frame 60 (at full speed: frame 31).
   s.h.StepFrames(28);
   EXPECT_EQ(s.completions, 0);
   s.h.StepFrames(1);
   EXPECT_EQ(s.completions, 1);
-  ExpectNear(s.ball.transform().position(), {0, 0, 3});
+  ExpectNearLoose(s.ball.transform().position(), {0, 0, 3});
 }
 
 TEST(KvoHelperDoCurve, EndsQuietlyWhenTheObjectOrTheRunnerGoes) {
@@ -110,17 +110,17 @@ TEST(KvoHelperDynamicDoJump, ChasesAMovingGoalWithAHeightArc) {
   s.runner.StartRoutine(KvoHelper::DynamicDoJump(s.ball, target, offset, Hump(), 2.0f, 0.49f, s.done));
 
   s.h.StepFrames(1);
-  ExpectNear(s.ball.transform().position(), {0, 1, 0});
+  ExpectNearLoose(s.ball.transform().position(), {0, 1, 0});
   // Frame 16: the goal is (4, 3, 1); ground and height move linearly, the hump adds 2 × curve.
   s.h.StepFrames(15);
   const float p = (15.0f / 60.0f) / 0.49f;
-  ExpectNear(s.ball.transform().position(), {4 * p, 1 + 2 * p + 2 * Hump().Evaluate(p), p});
+  ExpectNearLoose(s.ball.transform().position(), {4 * p, 1 + 2 * p + 2 * Hump().Evaluate(p), p});
 
   // The receiver runs on; the jump follows it and lands on its latest position + offset.
   target.transform().SetPosition({8, 0, -2});
   s.h.StepFrames(15);
   EXPECT_EQ(s.completions, 1);
-  ExpectNear(s.ball.transform().position(), {8, 0, -1});
+  ExpectNearLoose(s.ball.transform().position(), {8, 0, -1});
 }
 
 TEST(KvoHelperDynamicDoJump, DestroyedTargetKeepsItsLastGoalAndMissingTargetFails) {
@@ -134,7 +134,7 @@ TEST(KvoHelperDynamicDoJump, DestroyedTargetKeepsItsLastGoalAndMissingTargetFail
   s.h.world().Destroy(target);
   s.h.StepFrames(30);
   EXPECT_EQ(s.completions, 1);
-  ExpectNear(s.ball.transform().position(), {-5, 0, 5});
+  ExpectNearLoose(s.ball.transform().position(), {-5, 0, 5});
 
   s.runner.StartRoutine(KvoHelper::DynamicDoJump(s.ball, nullptr, {}, Hump(), 1.0f, 0.2f, s.done));
   EXPECT_EQ(s.h.world().errors().count(), 1u);
