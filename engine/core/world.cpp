@@ -16,7 +16,6 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
-  _tearingDown = true;
   // Objects first (their components may still talk to systems), then systems newest first.
   while (!_objects.empty()) {
     GameObject* root = nullptr;
@@ -264,19 +263,20 @@ void World::FlushDestroys() {
   }
 }
 
+void World::Retire(Component& component) {
+  if (component._destroyed) return;
+  component._destroyPending = true;
+  _routines.StopAll(component);
+  Disable(component);
+  if (component._awoken) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
+  _routines.StopAll(component);  // OnDestroy may have started one
+  component._destroyed = true;
+}
+
 void World::TearDown(GameObject& object) {
   // Parent first, then children: OnDisable then OnDestroy of every awoken component.
   object._destroyPending = true;
-  for (std::size_t i = 0; i < object._components.size(); ++i) {
-    Component& c = *object._components[i];
-    if (c._destroyed) continue;
-    c._destroyPending = true;
-    _routines.StopAll(c);
-    Disable(c);
-    if (c._awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-    _routines.StopAll(c);  // OnDestroy may have started one
-    c._destroyed = true;
-  }
+  for (std::size_t i = 0; i < object._components.size(); ++i) Retire(*object._components[i]);
   for (std::size_t i = 0; i < object._children.size(); ++i) TearDown(*object._children[i]);
 }
 
@@ -317,11 +317,7 @@ void World::DestroyNow(GameObject& object) {
 void World::DestroyComponentNow(Component& component) {
   if (component._destroyed) return;
   GameObject& object = component.gameObject();
-  _routines.StopAll(component);
-  Disable(component);
-  if (component._awoken) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
-  _routines.StopAll(component);
-  component._destroyed = true;
+  Retire(component);
   auto it = std::find(_components.begin(), _components.end(), &component);
   if (it != _components.end()) *it = nullptr;
   _componentsDirty = true;

@@ -150,6 +150,8 @@ class World {
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
+  /// Stops routines, then OnDisable/OnDestroy (awoken only); the component stays in memory.
+  void Retire(Component& component);
   void TearDown(GameObject& object);
   void Unlink(GameObject& object);
   void CompactComponents();
@@ -163,7 +165,7 @@ class World {
   ObjectTable _table;
   RoutineScheduler _routines;
   std::vector<SystemSlot> _systems;
-  std::vector<std::unique_ptr<GameObject>> _objects;  // owned, creation order with swap-removal
+  std::vector<std::unique_ptr<GameObject>> _objects;  // owned, in creation order
   std::vector<Component*> _components;                // creation order; null once destroyed
   std::vector<Component*> _awakeQueue;
   std::vector<Ref<GameObject>> _pendingDestroys;
@@ -172,7 +174,6 @@ class World {
   std::vector<Ref<Component>> _componentDestroyScratch;
   int _buildDepth = 0;
   bool _componentsDirty = false;
-  bool _tearingDown = false;
 };
 
 template <class T>
