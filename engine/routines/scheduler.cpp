@@ -112,9 +112,7 @@ bool RoutineScheduler::Due(const RoutineRecord& record) const {
       return laterFrame && time.unscaledTime() + kTimeTolerance >= record.until;
     case WaitKind::NextFrame:
       return laterFrame;
-    case WaitKind::Until:
-      return laterFrame && (!record.predicate || record.predicate());
-    default:
+    default:  // condition waits are checked by ResumeFrame, which guards the predicate
       return false;
   }
 }

@@ -62,9 +62,9 @@ class RoutineScheduler {
                std::function<bool()> until);
 
  private:
+  /// Time and next-frame waits only.
   bool Due(const RoutineRecord& record) const;
   void Resume(std::uint32_t index);
-  void Finish(std::uint32_t index);
   void Drop(std::uint32_t index);
 
   World& _world;
