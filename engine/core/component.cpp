@@ -1,14 +1,12 @@
 #include "engine/core/component.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/type_name.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -69,11 +67,6 @@ void Component::Invoke(std::string_view name, float delay) {
   StartRoutine(InvokeLater(*this, std::string(name), delay));
 }
 
-std::string Component::typeName() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
-}
+std::string Component::typeName() const { return DemangledName(typeid(*this)); }
 
 }  // namespace engine

@@ -1,18 +1,14 @@
 #include "game/common/type_name.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string_view>
+
+#include "engine/core/type_name.h"
 
 namespace Korvath {
 
 std::string TypeName::Short(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
-  const std::string_view full = status == 0 && demangled ? std::string_view(demangled.get()) : type.name();
+  const std::string demangled = engine::DemangledName(type);
+  const std::string_view full = demangled;
   // Cut at the last "::" that is outside template arguments.
   std::size_t cut = 0;
   int depth = 0;
