@@ -34,17 +34,11 @@ std::vector<std::string> ListNames(const fs::path& dir) {
   return names;
 }
 
-CapturedLog::CapturedLog() : _log("store-test", false) {
-  _log.SetLevel(LogLevel::Debug);
-  _listener = _log.AddListener([this](LogLevel level, std::string_view text) {
-    _lines.push_back({level, std::string(text)});
-  });
-}
-
-CapturedLog::~CapturedLog() { _log.RemoveListener(_listener); }
+CapturedLog::CapturedLog() : _log("store-test", false) { _log.SetLevel(LogLevel::Debug); }
 
 bool CapturedLog::Has(LogLevel level, std::initializer_list<std::string_view> fragments) const {
-  return std::any_of(_lines.begin(), _lines.end(), [&](const Line& line) {
+  const auto& lines = _capture.lines();
+  return std::any_of(lines.begin(), lines.end(), [&](const engine::testing::LogCapture::Line& line) {
     return line.level == level && std::all_of(fragments.begin(), fragments.end(), [&](std::string_view fragment) {
              return line.text.find(fragment) != std::string::npos;
            });
@@ -52,8 +46,10 @@ bool CapturedLog::Has(LogLevel level, std::initializer_list<std::string_view> fr
 }
 
 int CapturedLog::CountAtLeast(LogLevel level) const {
+  const auto& lines = _capture.lines();
   return static_cast<int>(
-      std::count_if(_lines.begin(), _lines.end(), [level](const Line& line) { return line.level >= level; }));
+      std::count_if(lines.begin(), lines.end(),
+                    [level](const engine::testing::LogCapture::Line& line) { return line.level >= level; }));
 }
 
 void RunSql(const fs::path& path, const std::string& sql, bool keepWal) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/testing/log_capture.h"
 #include "engine/testing/temp_dir.h"
 
 namespace engine::store::testing {
@@ -23,7 +24,6 @@ std::vector<std::string> ListNames(const std::filesystem::path& dir);
 class CapturedLog {
  public:
   CapturedLog();
-  ~CapturedLog();
   CapturedLog(const CapturedLog&) = delete;
   CapturedLog& operator=(const CapturedLog&) = delete;
 
@@ -34,13 +34,8 @@ class CapturedLog {
   int CountAtLeast(LogLevel level) const;
 
  private:
-  struct Line {
-    LogLevel level;
-    std::string text;
-  };
   Logger _log;
-  int _listener;
-  std::vector<Line> _lines;
+  engine::testing::LogCapture _capture{_log};
 };
 
 /// Runs `sql` on a raw SQLite connection to `path`; with `keepWal` the connection closes without
