@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "engine/core/world.h"
-#include "match_scene.h"
-#include "raw_scene.h"
+#include "engine/testing/physics/match_scene.h"
+#include "engine/testing/physics/raw_scene.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_physics/match_scene.h"
+#include "engine/testing/physics/match_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/harness.h"
 

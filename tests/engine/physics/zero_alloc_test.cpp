@@ -1,76 +1,24 @@
 // Steady play allocates nothing: after a warm-up, 1000 frames of the physics benchmark scene
-// make no call to operator new and no Bullet allocation. Its own program, since it replaces the
-// global operator new.
+// make no allocation of any kind (operator new, malloc, Bullet). Its own program, since it links
+// the counting allocator.
 
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
-#include "bench/bench_physics/match_scene.h"
+#include "engine/testing/alloc_counter.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/physics/bullet_alloc_hook.h"
+#include "engine/testing/physics/match_scene.h"
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<long> newCalls{0};
-std::atomic<long> bulletCalls{0};
-std::atomic<std::size_t> firstNewSize{0};
+using engine::testing::AllocationCounter;
 
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) {
-    if (newCalls.fetch_add(1) == 0) firstNewSize = size;
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  if (counting.load(std::memory_order_relaxed)) newCalls.fetch_add(1);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
-void* BulletAlloc(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) bulletCalls.fetch_add(1);
-  return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-
-// Bullet's allocator is routed here before any Bullet object exists.
-const bool bulletHooked = [] {
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-  return true;
-}();
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-namespace {
+// Bullet's allocator is routed through the counter before any Bullet object exists.
+const bool bulletHooked = engine::testing::HookBulletAllocator();
 
 TEST(ZeroAllocation, SteadyFramesOfTheBenchSceneAllocateNothing) {
   ASSERT_TRUE(bulletHooked);
@@ -79,14 +27,11 @@ TEST(ZeroAllocation, SteadyFramesOfTheBenchSceneAllocateNothing) {
   h.StepFrames(300);
   const bench::ContactTotals before = scene.totals();
 
-  newCalls = 0;
-  bulletCalls = 0;
-  counting = true;
+  AllocationCounter allocations;
   h.StepFrames(1000);
-  counting = false;
+  allocations.Stop();
 
-  EXPECT_EQ(newCalls.load(), 0) << "first operator new of " << firstNewSize.load() << " bytes";
-  EXPECT_EQ(bulletCalls.load(), 0);
+  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
   // The frames did real work: contacts came and went.
   const bench::ContactTotals& after = scene.totals();
   EXPECT_GT(after.triggerEnter, before.triggerEnter);
@@ -128,26 +73,52 @@ TEST(ZeroAllocation, RunningRoutinesAllocateNothing) {
   Pulse& pulse = h.world().CreateObject("Pulse").AddComponent<Pulse>();
   h.StepFrames(120);
   const int before = pulse.beats;
-  newCalls = 0;
-  counting = true;
+  AllocationCounter allocations;
   h.StepFrames(1000);
-  counting = false;
-  EXPECT_EQ(newCalls.load(), 0) << "first operator new of " << firstNewSize.load() << " bytes";
+  allocations.Stop();
+  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
   EXPECT_GT(pulse.beats, before + 50);
   EXPECT_EQ(h.world().errors().count(), 0u);
 }
 
-TEST(ZeroAllocation, TheCounterSeesAllocations) {
-  newCalls = 0;
-  bulletCalls = 0;
-  counting = true;
-  auto* probe = new int(7);
-  void* raw = btAlignedAlloc(64, 16);
-  counting = false;
-  btAlignedFree(raw);
-  delete probe;
-  EXPECT_EQ(newCalls.load(), 1);
-  EXPECT_EQ(bulletCalls.load(), 1);
+// Keeps the compiler from eliding an allocation whose result is never used.
+template <class T>
+T* Escape(T* pointer) {
+  asm volatile("" : : "g"(pointer) : "memory");
+  return pointer;
+}
+
+// The counter sees every allocation form the zero-allocation tests rely on.
+TEST(ZeroAllocation, TheCounterSeesEveryAllocationForm) {
+  struct alignas(64) Wide {
+    char bytes[64];
+  };
+  struct Row {
+    const char* form;
+    void (*allocate)();
+    bool needsMalloc;
+  };
+  const Row rows[] = {
+      {"new", [] { delete Escape(new int(7)); }, false},
+      {"new[]", [] { delete[] Escape(new int[3]); }, false},
+      {"nothrow new", [] { delete Escape(new (std::nothrow) int(7)); }, false},
+      {"aligned new", [] { delete Escape(new Wide); }, false},
+      {"aligned new[]", [] { delete[] Escape(new Wide[2]); }, false},
+      {"Bullet", [] { btAlignedFree(Escape(btAlignedAlloc(64, 16))); }, false},
+      {"malloc", [] { std::free(Escape(std::malloc(24))); }, true},
+      {"calloc", [] { std::free(Escape(std::calloc(3, 8))); }, true},
+      {"realloc", [] { std::free(Escape(std::realloc(nullptr, 40))); }, true},
+      {"aligned_alloc", [] { std::free(Escape(std::aligned_alloc(64, 128))); }, true},
+  };
+  ASSERT_TRUE(bulletHooked);
+  for (const Row& row : rows) {
+    if (row.needsMalloc && !engine::testing::CountsMalloc()) continue;
+    AllocationCounter allocations;
+    row.allocate();
+    allocations.Stop();
+    EXPECT_EQ(allocations.count(), 1) << row.form;
+    EXPECT_GT(allocations.firstSize(), 0u) << row.form;
+  }
 }
 
 }  // namespace

@@ -1,43 +1,11 @@
-// Running tweens must not allocate: counts every operator new while frames run.
+// Running tweens must not allocate: counts every allocation while frames run.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "engine/testing/alloc_counter.h"
 #include "engine/tween/transform_tweens.h"
 #include "tween_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// Out of line so that the compiler does not pair a visible free() with a new-expression.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// Every plain form is replaced so that all of them pair with the free() above.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace engine::tween::test {
 namespace {
@@ -46,11 +14,9 @@ struct Allocations : TweenTest {
   /// Allocations made by `fn`.
   template <class F>
   long Count(F&& fn) {
-    allocations = 0;
-    counting = true;
+    engine::testing::AllocationCounter allocations;
     fn();
-    counting = false;
-    return allocations.load();
+    return allocations.count();
   }
 };
 

@@ -1,4 +1,4 @@
-#include "match_scene.h"
+#include "engine/testing/physics/match_scene.h"
 
 #include <string>
 

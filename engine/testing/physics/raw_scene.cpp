@@ -1,4 +1,4 @@
-#include "raw_scene.h"
+#include "engine/testing/physics/raw_scene.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,4 +1,4 @@
-#include "match_script.h"
+#include "engine/testing/physics/match_script.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "match_script.h"
+#include "engine/testing/physics/match_script.h"
 
 class btCollisionShape;
 class btCollisionObject;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/world.h"
-#include "match_script.h"
+#include "engine/testing/physics/match_script.h"
 
 namespace bench {
 
