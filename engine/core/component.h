@@ -23,8 +23,10 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace physics {
 class Collider;
 struct Collision;
+}  // namespace physics
 
 /// Argument of a by-name call (animation events pass an int, a float or a string).
 using MessageArg = std::variant<std::monostate, int, float, std::string>;
@@ -73,11 +75,11 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(physics::Collider& /*other*/) {}
+  virtual void OnTriggerStay(physics::Collider& /*other*/) {}
+  virtual void OnTriggerExit(physics::Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const physics::Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const physics::Collision& /*collision*/) {}
 
  private:
   friend class World;

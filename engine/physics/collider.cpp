@@ -9,7 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
-namespace engine {
+namespace engine::physics {
 
 void Collider::SetTrigger(bool trigger) {
   if (_isTrigger == trigger) return;
@@ -33,11 +33,11 @@ void Collider::SetMaterial(const PhysicsMaterial& material) {
   GeometryChanged();
 }
 
-physics::Rigidbody* Collider::attachedRigidbody() const { return _physics ? _physics->AttachedBody(*this) : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const { return _physics ? _physics->AttachedBody(*this) : nullptr; }
 
 int Collider::layer() const { return gameObject().layer(); }
 
-void Collider::OnEnable() { world().Get<physics::PhysicsWorld>().Register(*this); }
+void Collider::OnEnable() { world().Get<PhysicsWorld>().Register(*this); }
 
 void Collider::OnDisable() {
   if (_physics) _physics->Unregister(*this);
@@ -47,4 +47,4 @@ void Collider::GeometryChanged() {
   if (_physics) _physics->GeometryChanged(*this);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -1,5 +1,5 @@
 #pragma once
-/// `engine::Collider`: base of the shapes that take part in physics (SphereCollider,
+/// `engine::physics::Collider`: base of the shapes that take part in physics (SphereCollider,
 /// CapsuleCollider, BoxCollider).
 ///
 /// A collider joins physics in OnEnable and leaves it in OnDisable (deactivating its object
@@ -15,13 +15,11 @@
 #include "engine/core/component.h"
 #include "engine/physics/shape_desc.h"
 
-namespace engine {
+namespace engine::physics {
 
-namespace physics {
 class PhysicsWorld;
 class PhysicsScene;
 class Rigidbody;
-}  // namespace physics
 
 /// Surface response of a collider. Two touching surfaces combine by product.
 struct PhysicsMaterial {
@@ -47,13 +45,13 @@ class Collider : public Component {
   void SetMaterial(const PhysicsMaterial& material);
 
   /// The body this collider belongs to, or nullptr for a static collider (or while not in physics).
-  physics::Rigidbody* attachedRigidbody() const;
+  Rigidbody* attachedRigidbody() const;
   int layer() const;
   /// True while the collider takes part in physics (enabled on an active object).
   bool inPhysics() const { return _slot >= 0; }
 
   /// This collider's geometry for the given world scale of its object.
-  virtual physics::ShapeDesc Describe(const glm::vec3& lossyScale) const = 0;
+  virtual ShapeDesc Describe(const glm::vec3& lossyScale) const = 0;
 
  protected:
   Collider() = default;
@@ -63,19 +61,14 @@ class Collider : public Component {
   void GeometryChanged();
 
  private:
-  friend class physics::PhysicsWorld;
-  friend class physics::PhysicsScene;
+  friend class PhysicsWorld;
+  friend class PhysicsScene;
 
-  physics::PhysicsWorld* _physics = nullptr;
+  PhysicsWorld* _physics = nullptr;
   int _slot = -1;
   glm::vec3 _center{0.0f};
   PhysicsMaterial _material;
   bool _isTrigger = false;
 };
 
-}  // namespace engine
-
-namespace engine::physics {
-using engine::Collider;
-using engine::PhysicsMaterial;
 }  // namespace engine::physics

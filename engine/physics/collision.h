@@ -7,12 +7,13 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
+class GameObject;
+}
+
+namespace engine::physics {
 
 class Collider;
-class GameObject;
-namespace physics {
 class Rigidbody;
-}
 
 struct ContactPoint {
   /// World position of the contact, metres.
@@ -29,7 +30,7 @@ struct Collision {
   /// The other collider, its object and its body (null when the other side is static).
   Collider* collider = nullptr;
   GameObject* gameObject = nullptr;
-  physics::Rigidbody* rigidbody = nullptr;
+  Rigidbody* rigidbody = nullptr;
   /// Velocity of the other side relative to the receiving one, m/s: on enter the approach velocity
   /// (the faster of the starts of this step and of the step before), on exit at this step's start.
   glm::vec3 relativeVelocity{0.0f};
@@ -42,12 +43,6 @@ struct Collision {
   /// First contact's point (zero without contacts).
   glm::vec3 point() const { return contactCount > 0 ? contacts[0].point : glm::vec3(0.0f); }
 };
-
-}  // namespace engine
-
-namespace engine::physics {
-using engine::Collision;
-using engine::ContactPoint;
 
 /// What a ray query hit.
 struct RaycastHit {

@@ -8,11 +8,11 @@ namespace engine {
 
 class ComponentCalls {
  public:
-  static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
-  static void TriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
-  static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
-  static void CollisionEnter(Component& c, const Collision& collision) { c.OnCollisionEnter(collision); }
-  static void CollisionExit(Component& c, const Collision& collision) { c.OnCollisionExit(collision); }
+  static void TriggerEnter(Component& c, physics::Collider& other) { c.OnTriggerEnter(other); }
+  static void TriggerStay(Component& c, physics::Collider& other) { c.OnTriggerStay(other); }
+  static void TriggerExit(Component& c, physics::Collider& other) { c.OnTriggerExit(other); }
+  static void CollisionEnter(Component& c, const physics::Collision& collision) { c.OnCollisionEnter(collision); }
+  static void CollisionExit(Component& c, const physics::Collision& collision) { c.OnCollisionExit(collision); }
 };
 
 }  // namespace engine

@@ -11,6 +11,6 @@
 
 namespace Korvath {
 
-using DetectionEvent = engine::Event<DetectionStates, engine::Collider&, const std::string&>;
+using DetectionEvent = engine::Event<DetectionStates, engine::physics::Collider&, const std::string&>;
 
 }  // namespace Korvath

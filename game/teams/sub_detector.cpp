@@ -32,7 +32,7 @@ void SubDetector::Awake() {
 }
 
 void SubDetector::Start() {
-  if (engine::Collider* c = _collider.Get()) c->SetTrigger(true);
+  if (engine::physics::Collider* c = _collider.Get()) c->SetTrigger(true);
 }
 
 void SubDetector::OnDestroy() {
@@ -42,11 +42,11 @@ void SubDetector::OnDestroy() {
   KXBehaviour::OnDestroy();
 }
 
-void SubDetector::OnTriggerEnter(engine::Collider& other) { Report(DetectionStates::Enter, other); }
-void SubDetector::OnTriggerStay(engine::Collider& other) { Report(DetectionStates::Stay, other); }
-void SubDetector::OnTriggerExit(engine::Collider& other) { Report(DetectionStates::Exit, other); }
+void SubDetector::OnTriggerEnter(engine::physics::Collider& other) { Report(DetectionStates::Enter, other); }
+void SubDetector::OnTriggerStay(engine::physics::Collider& other) { Report(DetectionStates::Stay, other); }
+void SubDetector::OnTriggerExit(engine::physics::Collider& other) { Report(DetectionStates::Exit, other); }
 
-void SubDetector::Report(DetectionStates state, engine::Collider& other) {
+void SubDetector::Report(DetectionStates state, engine::physics::Collider& other) {
   const std::string& tag = other.gameObject().tag();
   for (const std::string& accepted : AcceptedTags) {
     if (accepted == tag) {

@@ -32,8 +32,8 @@ class SubDetector : public KXBehaviour {
   std::string detectionID;
 
   /// The zone's shape; taken from this object on creation unless set beforehand.
-  engine::Collider* collider() const { return _collider.Get(); }
-  void SetCollider(engine::Collider* collider) { _collider = collider; }
+  engine::physics::Collider* collider() const { return _collider.Get(); }
+  void SetCollider(engine::physics::Collider* collider) { _collider = collider; }
   /// The brain this zone registered with (null when none was found).
   DetectorBrain* detectorBrain() const;
   /// This zone's event, the one stored in the brain's table.
@@ -43,14 +43,14 @@ class SubDetector : public KXBehaviour {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
+  void OnTriggerEnter(engine::physics::Collider& other) override;
+  void OnTriggerStay(engine::physics::Collider& other) override;
+  void OnTriggerExit(engine::physics::Collider& other) override;
 
  private:
-  void Report(DetectionStates state, engine::Collider& other);
+  void Report(DetectionStates state, engine::physics::Collider& other);
 
-  engine::Ref<engine::Collider> _collider;
+  engine::Ref<engine::physics::Collider> _collider;
   engine::Ref<DetectorBrain> _detectorBrain;
   std::shared_ptr<DetectionEvent> _eventDetection;
   bool _registered = false;

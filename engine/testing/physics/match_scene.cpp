@@ -23,11 +23,11 @@ class ContactCounter : public engine::Component {
   explicit ContactCounter(ContactTotals& totals) : _totals(totals) {}
 
  protected:
-  void OnTriggerEnter(engine::Collider&) override { ++_totals.triggerEnter; }
-  void OnTriggerStay(engine::Collider&) override { ++_totals.triggerStay; }
-  void OnTriggerExit(engine::Collider&) override { ++_totals.triggerExit; }
-  void OnCollisionEnter(const engine::Collision&) override { ++_totals.collisionEnter; }
-  void OnCollisionExit(const engine::Collision&) override { ++_totals.collisionExit; }
+  void OnTriggerEnter(engine::physics::Collider&) override { ++_totals.triggerEnter; }
+  void OnTriggerStay(engine::physics::Collider&) override { ++_totals.triggerStay; }
+  void OnTriggerExit(engine::physics::Collider&) override { ++_totals.triggerExit; }
+  void OnCollisionEnter(const engine::physics::Collision&) override { ++_totals.collisionEnter; }
+  void OnCollisionExit(const engine::physics::Collision&) override { ++_totals.collisionExit; }
 
  private:
   ContactTotals& _totals;
@@ -53,7 +53,7 @@ class GoalSensor : public engine::Component {
   GoalSensor(BallDriver& ball, ContactTotals& totals) : _ball(ball), _totals(totals) {}
 
  protected:
-  void OnTriggerEnter(engine::Collider& other) override {
+  void OnTriggerEnter(engine::physics::Collider& other) override {
     if (&other.gameObject() != &_ball.gameObject()) return;
     _ball.resetRequested = true;
     ++_totals.goals;
@@ -131,7 +131,7 @@ MatchScene::MatchScene(engine::World& world) : _script(std::make_unique<MatchScr
   ballBody.SetDrag(0.1f);
   ballBody.SetAngularDrag(0.5f);
   SphereCollider& ballShape = ball.AddComponent<SphereCollider>(FieldLayout::kBallRadius);
-  ballShape.SetMaterial(engine::PhysicsMaterial{0.6f, 0.5f});
+  ballShape.SetMaterial(engine::physics::PhysicsMaterial{0.6f, 0.5f});
   BallDriver& ballDriver = ball.AddComponent<BallDriver>();
   ball.AddComponent<ContactCounter>(_totals);
 

@@ -32,7 +32,7 @@ class ZoneListener : public engine::Component {
   ZoneListener(DetectorBrain& brain, std::string id) : _brain(brain), _id(std::move(id)) {}
   std::vector<std::string> lines;
 
-  void OnDetected(DetectionStates state, engine::Collider& other, const std::string& tag) {
+  void OnDetected(DetectionStates state, engine::physics::Collider& other, const std::string& tag) {
     lines.push_back(std::string(ToString(state)) + " " + other.name() + " " + tag);
   }
   /// Lines of `state`, optionally only those about the object named `other`.
