@@ -36,6 +36,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (_parent) std::erase(_parent->_children, this);
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  _transform.MarkStale();
   if (worldPositionStays) {
     _transform.SetPositionAndRotation(position, rotation);
     const glm::vec3 parentScale = parent ? parent->transform().lossyScale() : glm::vec3(1.0f);

@@ -14,39 +14,63 @@ Transform* Transform::parent() const {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { StoreLocalRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return _localPosition;
-  return p->position() + p->rotation() * (p->lossyScale() * _localPosition);
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == _localPosition) return;
+  _localPosition = p;
+  MarkStale();
 }
 
-glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * _localRotation) : _localRotation;
+void Transform::StoreLocalRotation(const glm::quat& r) {
+  if (r == _localRotation) return;
+  _localRotation = r;
+  MarkStale();
 }
 
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * _localScale : _localScale;
+void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == _localScale) return;
+  _localScale = s;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  // A stale transform already has a stale subtree (see the invariant in the header).
+  if (_stale) return;
+  _stale = true;
+  for (GameObject* child : _owner->children()) child->transform().MarkStale();
+}
+
+void Transform::Refresh() const {
+  if (const Transform* p = parent()) {
+    if (p->_stale) p->Refresh();
+    _worldPosition = p->_worldPosition + p->_worldRotation * (p->_worldScale * _localPosition);
+    _worldRotation = glm::normalize(p->_worldRotation * _localRotation);
+    _worldScale = p->_worldScale * _localScale;
+  } else {
+    _worldPosition = _localPosition;
+    _worldRotation = _localRotation;
+    _worldScale = _localScale;
+  }
+  _stale = false;
+  ++_poseVersion;
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {
   const Transform* p = parent();
   if (!p) {
-    _localPosition = worldPosition;
+    SetLocalPosition(worldPosition);
     return;
   }
   const glm::vec3 scale = p->lossyScale();
   const glm::vec3 unrotated = glm::inverse(p->rotation()) * (worldPosition - p->position());
-  _localPosition = glm::vec3(scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
-                             scale.z != 0 ? unrotated.z / scale.z : 0.0f);
+  SetLocalPosition(glm::vec3(scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
+                             scale.z != 0 ? unrotated.z / scale.z : 0.0f));
 }
 
 void Transform::SetRotation(const glm::quat& worldRotation) {
   const Transform* p = parent();
-  _localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * worldRotation : worldRotation);
+  StoreLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * worldRotation : worldRotation));
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {

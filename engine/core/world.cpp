@@ -41,6 +41,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     ref._parent = parent;
     parent->_children.push_back(&ref);
     ref._activeInHierarchy = parent->activeInHierarchy();
+    ref._transform.MarkStale();
   }
   return ref;
 }
