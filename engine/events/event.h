@@ -3,21 +3,49 @@
 /// (owner object + member function, or owner + key for callables) and are called
 /// synchronously in the order they were added. A raise walks a snapshot: a listener
 /// removed during a raise is not called afterwards, one added during a raise is called
-/// from the next raise. Raising never allocates.
+/// from the next raise.
+///
+/// Safety rules:
+/// - A listener whose owner is a scene object (a Component, usually) is tied to that owner's
+///   life: once the owner is destroyed the listener is skipped and dropped, so forgetting to
+///   unsubscribe never calls freed memory. The owner must already belong to its World when it
+///   subscribes (Awake, OnEnable or later), and the Event must not be raised after that World
+///   is gone.
+/// - Every listener receives the raised values unmoved: a by-value argument is copied per
+///   listener, a reference argument is passed through.
+/// - A listener that throws does not end the raise. When its owner is a Component the error is
+///   reported through the owner's World ("<name> listener of <object> (<type>) failed: ...")
+///   and counted; otherwise the first such error is rethrown to the raiser once every listener
+///   has run.
+/// - An Event without listeners allocates nothing; raising never allocates.
 
 #include <cstddef>
 #include <cstring>
-#include <deque>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "engine/core/object.h"
 
 namespace engine {
 
+namespace detail {
+/// Reports `error`, thrown by a listener of event `eventName` owned by `owner`, through the
+/// owner's World. Returns false when `owner` is not a Component (nothing reported).
+bool ReportListenerError(const Object& owner, const char* eventName, const std::exception_ptr& error);
+}  // namespace detail
+
 template <class... Args>
 class Event {
+  static_assert((!std::is_rvalue_reference_v<Args> && ...),
+                "every listener gets the same values: rvalue reference arguments cannot be shared");
+
  public:
-  Event() = default;
+  /// `name` (a string literal) appears in the log line of a failing listener.
+  explicit Event(const char* name = "event") : _name(name) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
   Event(Event&&) = default;
@@ -27,37 +55,35 @@ class Event {
   template <class T, class U>
   void Add(T* owner, void (U::*method)(Args...)) {
     static_assert(std::is_base_of_v<U, T>, "method must belong to the owner's type");
-    Listener listener;
-    listener.owner = static_cast<U*>(owner);
-    StoreMethod(listener, method);
-    listener.call = &CallMethod<U>;
+    Listener listener = MethodListener(static_cast<U*>(owner), method);
+    Track(listener, owner);
     _listeners.push_back(std::move(listener));
   }
 
   /// Removes the first listener added with the same owner and method; no-op when absent.
   template <class T, class U>
   void Remove(T* owner, void (U::*method)(Args...)) {
-    Listener probe;
-    probe.owner = static_cast<U*>(owner);
-    StoreMethod(probe, method);
-    probe.call = &CallMethod<U>;
-    RemoveWhere([&](const Listener& l) {
-      return l.owner == probe.owner && l.call == probe.call &&
-             std::memcmp(l.method, probe.method, sizeof(l.method)) == 0;
-    });
+    const Listener probe = MethodListener(static_cast<U*>(owner), method);
+    RemoveWhere([&](const Listener& l) { return SameMethod(l, probe); });
   }
 
-  /// Adds a callable identified by `key` (any address the caller owns, usually `this`).
-  void Add(const void* key, std::function<void(Args...)> callable) {
+  /// Adds a callable identified by `key` (any address the caller owns, usually `this`). When
+  /// `key` is a scene object the callable lives only as long as that object.
+  template <class T>
+  void Add(T* key, std::function<void(Args...)> callable) {
     Listener listener;
     listener.owner = key;
-    listener.callable = std::move(callable);
+    listener.function = std::make_unique<std::function<void(Args...)>>(std::move(callable));
+    Function* target = listener.function.get();
+    std::memcpy(listener.method, &target, sizeof(target));
+    listener.call = &CallFunction;
+    Track(listener, key);
     _listeners.push_back(std::move(listener));
   }
 
   /// Removes the first callable added with `key`.
   void Remove(const void* key) {
-    RemoveWhere([&](const Listener& l) { return l.owner == key && l.call == nullptr; });
+    RemoveWhere([&](const Listener& l) { return l.owner == key && l.call == &CallFunction; });
   }
 
   /// Removes every listener (methods and callables) of `owner`.
@@ -83,31 +109,43 @@ class Event {
         if (--self->_raising == 0 && self->_dead > 0) self->Compact();
       }
     } guard{this};
+    std::exception_ptr unreported;
     for (std::size_t i = 0; i < count; ++i) {
       Listener& l = _listeners[i];
       if (l.dead) continue;
-      if (l.call) {
+      if (!OwnerAlive(l)) {
+        Kill(l);
+        continue;
+      }
+      // The listener may add listeners (moving the list) or remove itself while it runs: `l`
+      // is not touched after the call starts, and the thunks read `method` before calling.
+      const Object* object = l.object;
+      try {
         l.call(l.owner, l.method, args...);
-      } else {
-        // Elements of a deque stay put while listeners are appended during the call.
-        if (l.callable) l.callable(args...);
+      } catch (...) {
+        if (!(object && detail::ReportListenerError(*object, _name, std::current_exception())) && !unreported) {
+          unreported = std::current_exception();
+        }
       }
     }
+    if (unreported) std::rethrow_exception(unreported);
   }
 
-  std::size_t size() const { return _listeners.size() - _dead; }
+  /// Listeners that a raise would call now.
+  std::size_t size() const {
+    std::size_t n = 0;
+    for (const Listener& l : _listeners) n += Live(l) ? 1 : 0;
+    return n;
+  }
   bool empty() const { return size() == 0; }
+  const char* name() const { return _name; }
 
   /// True when `owner->method` is currently a listener.
   template <class T, class U>
   bool Contains(T* owner, void (U::*method)(Args...)) const {
-    Listener probe;
-    probe.owner = static_cast<U*>(owner);
-    StoreMethod(probe, method);
+    const Listener probe = MethodListener(static_cast<U*>(owner), method);
     for (const Listener& l : _listeners) {
-      if (!l.dead && l.owner == probe.owner && l.call == &CallMethod<U> &&
-          std::memcmp(l.method, probe.method, sizeof(l.method)) == 0)
-        return true;
+      if (Live(l) && SameMethod(l, probe)) return true;
     }
     return false;
   }
@@ -116,26 +154,62 @@ class Event {
   // Itanium ABI member function pointers are two words; keep room for one more.
   static constexpr std::size_t kMethodBytes = 3 * sizeof(void*);
   using Thunk = void (*)(const void* owner, const unsigned char* method, Args&... args);
+  using Function = std::function<void(Args...)>;
 
   struct Listener {
     const void* owner = nullptr;
+    // Set when the owner is a scene object: its table slot tells whether it still lives.
+    const Object* object = nullptr;
+    const ObjectTable* table = nullptr;
+    ObjectId id;
+    // A member function pointer, or for callables the address of `function`.
     alignas(void*) unsigned char method[kMethodBytes] = {};
     Thunk call = nullptr;
-    std::function<void(Args...)> callable;
+    // Kept on the heap so that it stays put while it runs, whatever happens to the list.
+    std::unique_ptr<Function> function;
     bool dead = false;
   };
 
-  template <class M>
-  static void StoreMethod(Listener& l, M method) {
-    static_assert(sizeof(M) <= kMethodBytes, "member function pointer too large");
-    std::memcpy(l.method, &method, sizeof(M));
+  template <class U>
+  static Listener MethodListener(U* owner, void (U::*method)(Args...)) {
+    static_assert(sizeof(method) <= kMethodBytes, "member function pointer too large");
+    Listener l;
+    l.owner = owner;
+    std::memcpy(l.method, &method, sizeof(method));
+    l.call = &CallMethod<U>;
+    return l;
   }
+
+  template <class T>
+  static void Track(Listener& l, T* owner) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+      const Object* object = owner;
+      if (object && object->table()) {
+        l.object = object;
+        l.table = object->table();
+        l.id = object->id();
+      }
+    }
+  }
+
+  static bool SameMethod(const Listener& l, const Listener& probe) {
+    return l.owner == probe.owner && l.call == probe.call && std::memcmp(l.method, probe.method, kMethodBytes) == 0;
+  }
+
+  static bool OwnerAlive(const Listener& l) { return !l.object || l.table->Get(l.id) == l.object; }
+  static bool Live(const Listener& l) { return !l.dead && OwnerAlive(l); }
 
   template <class U>
   static void CallMethod(const void* owner, const unsigned char* bytes, Args&... args) {
     void (U::*method)(Args...);
     std::memcpy(&method, bytes, sizeof(method));
-    (static_cast<U*>(const_cast<void*>(owner))->*method)(std::forward<Args>(args)...);
+    (static_cast<U*>(const_cast<void*>(owner))->*method)(args...);
+  }
+
+  static void CallFunction(const void* /*owner*/, const unsigned char* bytes, Args&... args) {
+    Function* function;
+    std::memcpy(&function, bytes, sizeof(function));
+    if (*function) (*function)(args...);
   }
 
   void Kill(Listener& l) {
@@ -144,10 +218,15 @@ class Event {
     ++_dead;
   }
 
+  // Removes the first live listener matching `pred`; listeners of destroyed owners never match
+  // (their address may now belong to a new object).
   template <class Pred>
   void RemoveWhere(Pred pred) {
     for (Listener& l : _listeners) {
-      if (!l.dead && pred(l)) {
+      if (l.dead) continue;
+      if (!OwnerAlive(l)) {
+        Kill(l);
+      } else if (pred(l)) {
         Kill(l);
         break;
       }
@@ -162,7 +241,8 @@ class Event {
     _dead = 0;
   }
 
-  std::deque<Listener> _listeners;
+  std::vector<Listener> _listeners;
+  const char* _name;
   std::size_t _dead = 0;
   int _raising = 0;
 };

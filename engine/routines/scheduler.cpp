@@ -99,7 +99,7 @@ void RoutineScheduler::SetWait(RoutineRecord& record, Routine::Handle current, W
   record.waitInEndPhase = _inEndPhase;
   record.predicate = std::move(until);
   if (kind == WaitKind::Seconds) record.until = time.time() + seconds;
-  if (kind == WaitKind::Realtime) record.until = time.unscaledTime() + seconds;
+  if (kind == WaitKind::Realtime) record.until = time.realtimeSinceStartup() + seconds;
 }
 
 bool RoutineScheduler::Due(const RoutineRecord& record) const {
@@ -109,7 +109,7 @@ bool RoutineScheduler::Due(const RoutineRecord& record) const {
     case WaitKind::Seconds:
       return laterFrame && time.time() + kTimeTolerance >= record.until;
     case WaitKind::Realtime:
-      return laterFrame && time.unscaledTime() + kTimeTolerance >= record.until;
+      return laterFrame && time.realtimeSinceStartup() + kTimeTolerance >= record.until;
     case WaitKind::NextFrame:
       return laterFrame;
     default:  // condition waits are checked by ResumeFrame, which guards the predicate

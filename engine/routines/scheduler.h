@@ -20,7 +20,7 @@ struct RoutineRecord {
   Routine::Handle root;
   Routine::Handle current;  // innermost coroutine, the one to resume
   WaitKind kind = WaitKind::None;
-  double until = 0.0;           // Seconds: scaled time; Realtime: unscaled time
+  double until = 0.0;           // Seconds: scaled time; Realtime: real time since startup
   std::uint64_t waitFrame = 0;  // frame at which the wait began
   std::uint64_t waitStep = 0;   // fixed step count at which the wait began
   std::uint64_t waitOrder = 0;  // order in which waits began, for ties

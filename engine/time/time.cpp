@@ -1,5 +1,6 @@
 #include "engine/time/time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,15 +17,32 @@ void Time::SetTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0.0f) {
     throw ArgumentOutOfRange("timeScale", "must be finite and >= 0, got " + std::to_string(scale));
   }
-  _timeScale = scale;
+  _wantedTimeScale = scale;
+}
+
+void Time::AddPauseHold(const void* key) {
+  if (!key) throw ArgumentOutOfRange("pause hold key", "must not be null");
+  if (!HasPauseHold(key)) _pauseHolds.push_back(key);
+}
+
+void Time::RemovePauseHold(const void* key) { std::erase(_pauseHolds, key); }
+
+bool Time::HasPauseHold(const void* key) const {
+  return std::find(_pauseHolds.begin(), _pauseHolds.end(), key) != _pauseHolds.end();
+}
+
+float Time::fixedAlpha() const {
+  const double alpha = _accumulator / kFixedDeltaTime;
+  return static_cast<float>(std::clamp(alpha, 0.0, 1.0));
 }
 
 int Time::BeginFrame(float unscaledDelta) {
   if (!(unscaledDelta > 0.0f)) unscaledDelta = 0.0f;  // also catches NaN
+  if (std::isfinite(unscaledDelta)) _realtimeSinceStartup += unscaledDelta;
   if (unscaledDelta > kMaximumDeltaTime) unscaledDelta = kMaximumDeltaTime;
   ++_frameCount;
   _unscaledDeltaTime = unscaledDelta;
-  _deltaTime = unscaledDelta * _timeScale;
+  _deltaTime = unscaledDelta * timeScale();
   _unscaledTime += unscaledDelta;
   _time += _deltaTime;
   _accumulator += _deltaTime;

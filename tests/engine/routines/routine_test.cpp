@@ -72,6 +72,15 @@ TEST_F(Routines, TimeScaleZeroFreezesScaledWaitsButNotRealtimeWaits) {
   EXPECT_THAT(host.log, ElementsAre("real", "scaled"));
 }
 
+// A stalled frame (a long load, a debugger) is cut to 1/3 s for the game, but a real-time wait
+// measures the real clock: 1 s of real time has passed after one 2 s frame.
+TEST_F(Routines, RealtimeWaitsCountAStalledFrameInFull) {
+  host.StartRoutine(RealtimeThenNote(host, 1.0f));
+  host.StartRoutine(WaitThenNote(host, 1.0f, "scaled"));
+  h.world().Frame(2.0f);
+  EXPECT_THAT(host.log, ElementsAre("real"));
+}
+
 TEST_F(Routines, InvokeByNameRespectsTimeScaleAndZeroDelayWaitsAFrame) {
   int calls = 0;
   host.Expose("Ping", [&] { ++calls; });
