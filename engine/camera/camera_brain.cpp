@@ -28,6 +28,10 @@ std::optional<BlendInfo> CameraBrain::activeBlend() const {
 }
 
 void CameraBrain::OnEnable() {
+  // A brain that was off has shown nothing meanwhile: its first live camera is shown at once.
+  _hasLive = false;
+  _live.Reset();
+  _stack = BlendStack();
   _system = &world().Get<CameraSystem>();
   _system->Register(*this);
 }

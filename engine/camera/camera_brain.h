@@ -5,9 +5,10 @@
 /// 1. running blends age by the unscaled delta, so a blend keeps its real-time length under any
 ///    time scale (0.1 or 0 included);
 /// 2. when the live camera changes, the brain blends from what it was showing to the new camera
-///    with `blends.Find(old name, new name)`. When no camera was live before, the new one is
-///    shown at once. Switching back to the camera a blend started from, halfway through that
-///    blend, takes only the share of the new blend's time that the first blend had run;
+///    with `blends.Find(old name, new name)`. When no camera was live before (none enabled, or
+///    the brain itself was just enabled), the new one is shown at once. Switching back to the
+///    camera a blend started from, halfway through that blend, takes only the share of the new
+///    blend's time that the first blend had run;
 /// 3. the shown state, plus the shake of an enabled ImpulseListener on this object, becomes the
 ///    output; it is written to this object's transform and to the field of view of a
 ///    render::Camera on this object.

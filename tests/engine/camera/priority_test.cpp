@@ -123,6 +123,16 @@ TEST_F(Priority, WithNoLiveCameraTheWantedCameraIsShownAtOnce) {
   ball.SetEnabled(true);
   h.StepFrames(1);
   EXPECT_TRUE(brain.isBlending()) << "once a camera is live, switches blend again";
+
+  // A brain switched off and on again starts on its live camera without a blend.
+  brain.SetEnabled(false);
+  ball.priority = 1;
+  h.StepFrames(2);
+  brain.SetEnabled(true);
+  h.StepFrames(1);
+  EXPECT_EQ(brain.liveCamera(), &goal);
+  EXPECT_FALSE(brain.isBlending());
+  ExpectNear(shownPosition(), {20, 0, 0});
 }
 
 TEST_F(Priority, ABrainShowsNothingUntilSomeCameraIsLive) {
