@@ -70,6 +70,9 @@ class Animator final : public Component {
  public:
   /// Most transitions one advance takes; a longer chain waits for the next advance.
   static constexpr int kMaxTransitionsPerAdvance = 8;
+  /// Most cycles of a looping clip whose marks fire in one advance (a runaway speed skips the
+  /// marks of earlier cycles, with one warning).
+  static constexpr int kMaxCyclesPerAdvance = 1000;
 
   /// The id of a parameter or state name, the same for every controller and run.
   static constexpr int StringToHash(std::string_view name) { return AnimatorNameHash(name); }
@@ -207,6 +210,7 @@ class Animator final : public Component {
   mutable std::vector<int> _warnedIds;
   bool _stopOnInactive = false;  // set during an advance that started active and enabled
   bool _transitionCapWarned = false;
+  bool _cycleCapWarned = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/animation/animator.h"
 #include "engine/core/error.h"
@@ -138,8 +139,17 @@ void Animator::SendEvent(const AnimationEvent& event) {
 bool Animator::FireEvents(const AnimationClip& clip, double to, std::uint32_t generation) {
   if (!clip.events.empty() && to + kEpsilon >= _scannedTo) {
     const double length = clip.length;
-    const double first = clip.loop ? std::max(0.0, std::floor((_scannedTo - kEpsilon) / length)) : 0.0;
+    double first = clip.loop ? std::max(0.0, std::floor((_scannedTo - kEpsilon) / length)) : 0.0;
     const double last = clip.loop ? std::floor((to + kEpsilon) / length) : 0.0;
+    if (last - first >= kMaxCyclesPerAdvance) {
+      // A runaway speed must not stall the frame: only the latest cycles fire their marks.
+      first = last - (kMaxCyclesPerAdvance - 1);
+      if (!_cycleCapWarned) {
+        _cycleCapWarned = true;
+        Warn(fmt::format("more than {} cycles of clip \"{}\" in one advance; the marks of the earlier ones are skipped",
+                         kMaxCyclesPerAdvance, clip.name));
+      }
+    }
     for (double cycle = first; cycle <= last; cycle += 1.0) {
       for (const AnimationEvent& event : clip.events) {
         const double point = cycle * length + event.time;
@@ -180,8 +190,10 @@ void Animator::Advance(float seconds) {
         if (taken == kMaxTransitionsPerAdvance) {
           if (!_transitionCapWarned) {
             _transitionCapWarned = true;
-            Warn("more than " + std::to_string(kMaxTransitionsPerAdvance) +
-                 " transitions in one advance (a cycle of transitions without exit times?); the rest wait");
+            Warn(
+                fmt::format("more than {} transitions in one advance (a cycle of transitions without exit "
+                            "times?); the rest wait",
+                            kMaxTransitionsPerAdvance));
           }
         } else {
           // The state is left now: its marks at this very moment fire first.

@@ -43,6 +43,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, MarksCrossed,
                                            DeltaCase{"StandingStill", 0.1f, 10, 0.0f, 0}),
                          CaseName());
 
+TEST_F(Events, ARunawaySpeedFiresOnlyTheLatestCyclesAndWarnsOnce) {
+  animator.SetFloat("RunSpeed", 1e6f);
+  animator.SetBool("IsRunning", true);
+  Advance(0.1f, 2);                                    // 100000 cycles each
+  const int cap = 2 * Animator::kMaxCyclesPerAdvance;  // two marks a cycle
+  EXPECT_LE(static_cast<int>(calls().size()), 2 * cap);
+  EXPECT_GE(static_cast<int>(calls().size()), 2 * cap - 4);
+  EXPECT_EQ(logs.Count("cycles of clip \"Run\" in one advance"), 1);
+  EXPECT_NEAR(animator.normalizedTime(), 2e5, 1.0);
+}
+
 TEST_F(Events, UnscaledAnimatorsPlayUnderTimeScaleZeroAndTheModeSwitchesAtRunTime) {
   GameObject& other = world.CreateObject("Other");
   EventRecorder& otherCalls = other.AddComponent<EventRecorder>();
