@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "animator_fixture.h"
+#include "engine/animation/controller_library.h"
 #include "engine/resources/data_error.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine::animation_test {
 namespace {
@@ -198,6 +200,22 @@ TEST(ControllerLoad, MissingFileIsReportedAtTheDocument) {
     EXPECT_EQ(error.path(), "$");
     EXPECT_NE(std::string(error.what()).find("no_such_controller.json"), std::string::npos);
   }
+}
+
+TEST(ControllerLibrary, LoadsEachFileOnceAndKeepsNoFailure) {
+  engine::testing::Harness h;
+  auto& library = h.world().Get<AnimatorControllerLibrary>();
+  const auto first = library.Load(SHURIKEN_DATA_DIR "/animation/test_controller.json");
+  EXPECT_EQ(library.Load(SHURIKEN_DATA_DIR "/animation/../animation/test_controller.json"), first);
+  EXPECT_EQ(library.count(), 1u);
+
+  engine::testing::TempDir dir;
+  const auto file = dir.Write("hero.json", WithTransition(R"({"to": "Nowhere", "exitTime": 1})"));
+  EXPECT_THROW(library.Load(file), DataError);
+  EXPECT_EQ(library.count(), 1u);
+  dir.Write("hero.json", WithTransition(R"({"to": "B", "exitTime": 1})"));
+  EXPECT_EQ(library.Load(file)->states().size(), 2u);
+  EXPECT_EQ(library.count(), 2u);
 }
 
 }  // namespace
