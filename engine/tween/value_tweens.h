@@ -1,7 +1,7 @@
 #pragma once
 /// Tweens on plain values. `TweenManager::To(getter, setter, end, duration)` drives any
-/// float or vec3; DoFloat drives a float member of a scene object and is targeted at that
-/// object, so the tween stops (silently) once the object is destroyed.
+/// float or vec3; DoFloat drives a float member (or a getter/setter pair) of a scene object and
+/// is targeted at that object, so the tween stops (silently) once the object is destroyed.
 
 #include <type_traits>
 
@@ -20,6 +20,19 @@ requires std::is_base_of_v<Object, T> Tween DoFloat(T& object, float T::*member,
       .template Get<TweenManager>()
       .To([self, member] { return self->*member; }, [self, member](float value) { self->*member = value; }, endValue,
           duration)
+      .SetTarget(Ref<Object>(static_cast<Object&>(object)));
+}
+
+/// Tweens a float property of `object`, read with `getter` and written with `setter` (for values
+/// kept behind accessors, such as a clamped fill amount).
+template <class T>
+requires std::is_base_of_v<Object, T> Tween DoFloat(T& object, float (T::*getter)() const, void (T::*setter)(float),
+                                                    float endValue, float duration) {
+  T* self = &object;
+  return object.world()
+      .template Get<TweenManager>()
+      .To([self, getter] { return (self->*getter)(); }, [self, setter](float value) { (self->*setter)(value); },
+          endValue, duration)
       .SetTarget(Ref<Object>(static_cast<Object&>(object)));
 }
 

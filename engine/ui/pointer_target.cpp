@@ -1,0 +1,22 @@
+#include "engine/ui/pointer_target.h"
+
+#include "engine/ui/canvas_group.h"
+
+namespace engine::ui {
+
+bool PointerTarget::IsInteractable() const {
+  if (!isActiveAndEnabled()) return false;
+  const RectTransform* rect = rectTransform();
+  return rect && InheritedGroupState(*rect).interactable;
+}
+
+void PointerTarget::Link(RectTransform& rect) {
+  if (rect._target && rect._target != this) ThrowSlotTaken(*rect._target);
+  rect._target = this;
+}
+
+void PointerTarget::Unlink(RectTransform& rect) {
+  if (rect._target == this) rect._target = nullptr;
+}
+
+}  // namespace engine::ui
