@@ -9,7 +9,7 @@ namespace engine::ui {
 
 class Button final : public Selectable {
  public:
-  Event<> onClick;
+  Event<> onClick{"onClick"};
 
   /// Raises onClick, exactly as a tap would; does nothing unless IsInteractable() (the object
   /// active, the component enabled, `interactable` set and every enclosing CanvasGroup

@@ -19,11 +19,12 @@ bool Positive(float value) { return std::isfinite(value) && value > 0.0f; }
 void CollectUnder(const RectTransform& node, const GroupState& inherited, std::vector<DrawItem>& out) {
   const GroupState state = ApplyGroup(inherited, node.group());
   if (const Graphic* graphic = node.graphic(); graphic && graphic->enabled()) {
-    out.push_back(DrawItem{graphic, node.screenRect(), graphic->color.a * state.alpha});
+    out.push_back(DrawItem{graphic, node.cachedScreenRect(), graphic->color.a * state.alpha});
   }
-  for (const GameObject* child : node.gameObject().children()) {
-    if (!child->activeInHierarchy()) continue;
-    const RectTransform* rect = child->GetComponent<RectTransform>();
+  const std::vector<GameObject*>& children = node.gameObject().children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!children[i]->activeInHierarchy()) continue;
+    const RectTransform* rect = node.childRect(i);
     if (!rect || rect->ownCanvas()) continue;  // not laid out, or a canvas of its own
     rect->RefreshUnder(&node);
     CollectUnder(*rect, state, out);
@@ -109,13 +110,7 @@ void Canvas::OnDisable() {
   if (EventSystem* events = world().TryGet<EventSystem>()) events->Unregister(*this);
 }
 
-void Canvas::Link(RectTransform& rect) {
-  if (rect._canvas && rect._canvas != this) ThrowSlotTaken(*rect._canvas);
-  rect._canvas = this;
-}
-
-void Canvas::Unlink(RectTransform& rect) {
-  if (rect._canvas == this) rect._canvas = nullptr;
-}
+void Canvas::Link(RectTransform& rect) { FillSlot(rect._canvas, this); }
+void Canvas::Unlink(RectTransform& rect) { ClearSlot(rect._canvas, this); }
 
 }  // namespace engine::ui

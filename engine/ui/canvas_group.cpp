@@ -7,14 +7,8 @@ namespace engine::ui {
 
 void CanvasGroup::SetAlpha(float alpha) { _alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 
-void CanvasGroup::Link(RectTransform& rect) {
-  if (rect._group && rect._group != this) ThrowSlotTaken(*rect._group);
-  rect._group = this;
-}
-
-void CanvasGroup::Unlink(RectTransform& rect) {
-  if (rect._group == this) rect._group = nullptr;
-}
+void CanvasGroup::Link(RectTransform& rect) { FillSlot(rect._group, this); }
+void CanvasGroup::Unlink(RectTransform& rect) { ClearSlot(rect._group, this); }
 
 GroupState ApplyGroup(const GroupState& inherited, const CanvasGroup* group) {
   if (!group || !group->enabled()) return inherited;

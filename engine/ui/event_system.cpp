@@ -21,7 +21,7 @@ Graphic* RaycastUnder(const RectTransform& node, const GroupState& inherited, co
   for (std::size_t i = children.size(); i-- > 0;) {
     const GameObject* child = children[i];
     if (!child->activeInHierarchy()) continue;
-    const RectTransform* rect = child->GetComponent<RectTransform>();
+    const RectTransform* rect = node.childRect(i);
     if (!rect || rect->ownCanvas()) continue;  // not laid out, or a canvas of its own
     rect->RefreshUnder(&node);
     if (Graphic* hit = RaycastUnder(*rect, state, point)) return hit;
@@ -29,7 +29,7 @@ Graphic* RaycastUnder(const RectTransform& node, const GroupState& inherited, co
   if (!state.blocksRaycasts) return nullptr;
   Graphic* graphic = node.graphic();
   if (!graphic || !graphic->raycastTarget || !graphic->enabled()) return nullptr;
-  return node.screenRect().Contains(point) ? graphic : nullptr;
+  return node.cachedScreenRect().Contains(point) ? graphic : nullptr;
 }
 
 }  // namespace

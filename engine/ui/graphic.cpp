@@ -2,13 +2,7 @@
 
 namespace engine::ui {
 
-void Graphic::Link(RectTransform& rect) {
-  if (rect._graphic && rect._graphic != this) ThrowSlotTaken(*rect._graphic);
-  rect._graphic = this;
-}
-
-void Graphic::Unlink(RectTransform& rect) {
-  if (rect._graphic == this) rect._graphic = nullptr;
-}
+void Graphic::Link(RectTransform& rect) { FillSlot(rect._graphic, this); }
+void Graphic::Unlink(RectTransform& rect) { ClearSlot(rect._graphic, this); }
 
 }  // namespace engine::ui

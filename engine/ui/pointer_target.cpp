@@ -10,13 +10,7 @@ bool PointerTarget::IsInteractable() const {
   return rect && InheritedGroupState(*rect).interactable;
 }
 
-void PointerTarget::Link(RectTransform& rect) {
-  if (rect._target && rect._target != this) ThrowSlotTaken(*rect._target);
-  rect._target = this;
-}
-
-void PointerTarget::Unlink(RectTransform& rect) {
-  if (rect._target == this) rect._target = nullptr;
-}
+void PointerTarget::Link(RectTransform& rect) { FillSlot(rect._target, this); }
+void PointerTarget::Unlink(RectTransform& rect) { ClearSlot(rect._target, this); }
 
 }  // namespace engine::ui

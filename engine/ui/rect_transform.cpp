@@ -57,6 +57,20 @@ RectTransform* RectTransform::parentRect() const {
   return _parentRect.Get();
 }
 
+const RectTransform* RectTransform::childRect(std::size_t index) const {
+  const std::vector<GameObject*>& children = gameObject().children();
+  if (index >= children.size()) return nullptr;
+  if (_childRects.size() < children.size()) _childRects.resize(children.size());
+  const GameObject& child = *children[index];
+  ChildSlot& slot = _childRects[index];
+  if (slot.object == child.id()) {
+    if (const RectTransform* cached = slot.rect.Get()) return cached;
+  }
+  slot.object = child.id();
+  slot.rect = child.GetComponent<RectTransform>();
+  return slot.rect.Get();
+}
+
 void RectTransform::Refresh() const {
   if (_canvas) {
     _canvas->Refresh();

@@ -19,7 +19,9 @@
 /// changed (own fields, local scale, parent, the parent's rectangle, the screen size or the
 /// canvas scaler) and recomputes only then; nothing needs to be marked dirty.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -66,6 +68,9 @@ class RectTransform final : public Component {
   const Canvas* canvas() const;
   /// The RectTransform of the parent object, or nullptr.
   RectTransform* parentRect() const;
+  /// The RectTransform of the object's child number `index` (nullptr when it has none). Cached
+  /// per child, so tree walks need not search components.
+  const RectTransform* childRect(std::size_t index) const;
   /// The UI components on this object (set when they awake; at most one of each).
   Graphic* graphic() const { return _graphic; }
   CanvasGroup* group() const { return _group; }
@@ -78,6 +83,8 @@ class RectTransform final : public Component {
   void RefreshUnder(const RectTransform* parent) const;
   /// Brings the cached rectangle (and those of its ancestors) up to date.
   void Refresh() const;
+  /// The screen rectangle as of the last refresh, for tree walks that just refreshed it.
+  const Rect& cachedScreenRect() const { return _screen; }
 
  private:
   friend class Graphic;
@@ -106,6 +113,11 @@ class RectTransform final : public Component {
   mutable const Canvas* _rootCanvas = nullptr;
   mutable ObjectId _parentObject;
   mutable Ref<RectTransform> _parentRect;
+  struct ChildSlot {
+    ObjectId object;
+    Ref<RectTransform> rect;
+  };
+  mutable std::vector<ChildSlot> _childRects;  // grows with the children; no allocation after
 
   Graphic* _graphic = nullptr;
   CanvasGroup* _group = nullptr;

@@ -17,7 +17,7 @@ class ToggleGroup;
 class Toggle final : public Selectable {
  public:
   /// Raised with the new value whenever isOn changes (not by SetIsOnWithoutNotify).
-  Event<bool> onValueChanged;
+  Event<bool> onValueChanged{"onValueChanged"};
 
   bool isOn() const { return _isOn; }
   /// Changes the value and raises onValueChanged when it changed (group rules apply).

@@ -25,10 +25,22 @@ class UiBehaviour : public Component {
   /// Clears the slot when it still holds this component.
   virtual void Unlink(RectTransform& rect) = 0;
 
+  /// Puts `self` in `slot`; throws GameError when another component holds it.
+  template <class T>
+  void FillSlot(T*& slot, T* self) const {
+    if (slot && slot != self) ThrowSlotTaken(*slot);
+    slot = self;
+  }
+  /// Empties `slot` when it holds `self`.
+  template <class T>
+  static void ClearSlot(T*& slot, const T* self) {
+    if (slot == self) slot = nullptr;
+  }
+
+ private:
   /// Throws GameError naming this component and the one already in the slot.
   [[noreturn]] void ThrowSlotTaken(const Component& holder) const;
 
- private:
   Ref<RectTransform> _rect;
   bool _linked = false;
 };
