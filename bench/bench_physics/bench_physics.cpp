@@ -1,15 +1,26 @@
-// The engine's fixed step against raw Bullet on the same scene (ground, ball with CCD, eight
+// The engine's fixed step on the physics benchmark scene (ground, ball with CCD, eight
 // rotation-locked characters with trigger zones, two kinematic keepers, two goal triggers),
-// stepped side by side at 0.02 s. Counters: mean microseconds per step of each and their ratio
-// (target: world_over_raw <= 1.3). SHURIKEN_BENCH_SMOKE=1 runs a short version.
+// stepped at 0.02 s.
+//
+// The planned scene (plane pitch, the project's layer plan) runs against raw Bullet on the same
+// bodies, and the legacy scene (box pitch, no plan) runs beside them, all three in chunks taken
+// in turn. Counters, mean microseconds per step: world_us_per_step (planned scene),
+// raw_us_per_step, world_over_raw, old_world_us_per_step (legacy scene), new_speedup
+// (old / new). Targets: world_over_raw <= 1.2 and new_speedup >= 1.8; a full run fails (exit 1)
+// when world_over_raw > 1.3.
+//
+// Before timing, the planned scene and the raw scene must keep the same pose hash for their
+// first steps (otherwise the two would not be doing the same work): a mismatch fails the run.
+// SHURIKEN_BENCH_SMOKE=1 runs a short version that only reports.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/world.h"
+#include "engine/testing/bench_smoke.h"
 #include "engine/testing/physics/match_scene.h"
 #include "engine/testing/physics/raw_scene.h"
 
@@ -17,19 +28,57 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int StepCount() { return std::getenv("SHURIKEN_BENCH_SMOKE") ? 600 : 30000; }
+constexpr int kEquivalentSteps = 500;
+constexpr int kChunk = 500;  // the scenes take turns in chunks so that all see the same machine state
+constexpr double kFailingRatio = 1.3;
 
-void BM_WorldVersusRawBullet(benchmark::State& state) {
-  const int steps = StepCount();
-  constexpr int kChunk = 500;  // alternate the two in chunks so that both see the same machine state
+bool failed = false;
+
+engine::WorldOptions BenchWorld() { return engine::WorldOptions{1, "bench", engine::LogLevel::Warn, true}; }
+
+/// The first step after which the planned World scene and the raw scene differ, or -1.
+int FirstDivergentStep() {
+  bench::RawScene raw;
+  engine::World world(BenchWorld());
+  bench::MatchScene scene(world, bench::SceneStyle::Planned);
+  world.Frame(0.0f);
+  if (scene.PoseHash() != raw.PoseHash()) return 0;
+  for (int step = 1; step <= kEquivalentSteps; ++step) {
+    world.Frame(0.02f);
+    raw.Step();
+    if (scene.PoseHash() != raw.PoseHash()) return step;
+  }
+  return -1;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+void Fail(benchmark::State& state, const std::string& why) {
+  failed = true;
+  state.SkipWithError(why.c_str());
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  const bool smoke = engine::testing::BenchSmokeRun();
+  const int steps = smoke ? 600 : 30000;
   for (auto _ : state) {
+    if (const int step = FirstDivergentStep(); step >= 0) {
+      Fail(state, "the planned scene and raw Bullet differ after step " + std::to_string(step));
+      return;
+    }
     bench::RawScene raw;
-    engine::World world(engine::WorldOptions{1, "bench", engine::LogLevel::Warn, true});
-    bench::MatchScene scene(world);
+    engine::World world(BenchWorld());
+    bench::MatchScene scene(world, bench::SceneStyle::Planned);
+    engine::World oldWorld(BenchWorld());
+    bench::MatchScene oldScene(oldWorld, bench::SceneStyle::Legacy);
     world.Frame(0.0f);  // runs the Starts: every component is live from the first timed step
+    oldWorld.Frame(0.0f);
 
     double rawSeconds = 0.0;
     double worldSeconds = 0.0;
+    double oldSeconds = 0.0;
     for (int done = 0; done < steps; done += kChunk) {
       const int n = std::min(kChunk, steps - done);
       const auto t0 = Clock::now();
@@ -37,22 +86,30 @@ void BM_WorldVersusRawBullet(benchmark::State& state) {
       const auto t1 = Clock::now();
       for (int i = 0; i < n; ++i) world.Frame(0.02f);
       const auto t2 = Clock::now();
-      rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-      worldSeconds += std::chrono::duration<double>(t2 - t1).count();
+      for (int i = 0; i < n; ++i) oldWorld.Frame(0.02f);
+      const auto t3 = Clock::now();
+      rawSeconds += Seconds(t0, t1);
+      worldSeconds += Seconds(t1, t2);
+      oldSeconds += Seconds(t2, t3);
     }
-    if (world.time().fixedStepCount() != static_cast<std::uint64_t>(steps)) {
-      state.SkipWithError("World::Frame(0.02) did not take exactly one fixed step");
-      return;
-    }
-    if (world.errors().count() != 0) {
-      state.SkipWithError("callbacks failed during the run");
-      return;
+    for (const engine::World* w : {&world, &oldWorld}) {
+      if (w->time().fixedStepCount() != static_cast<std::uint64_t>(steps)) {
+        Fail(state, "World::Frame(0.02) did not take exactly one fixed step");
+        return;
+      }
+      if (w->errors().count() != 0) {
+        Fail(state, "callbacks failed during the run");
+        return;
+      }
     }
     const double rawMean = rawSeconds * 1e6 / steps;
     const double worldMean = worldSeconds * 1e6 / steps;
+    const double oldMean = oldSeconds * 1e6 / steps;
     state.counters["raw_us_per_step"] = rawMean;
     state.counters["world_us_per_step"] = worldMean;
     state.counters["world_over_raw"] = worldMean / rawMean;
+    state.counters["old_world_us_per_step"] = oldMean;
+    state.counters["new_speedup"] = oldMean / worldMean;
     const bench::ContactTotals& w = scene.totals();
     const bench::RawTotals& r = raw.totals();
     state.counters["world_trigger_events"] = static_cast<double>(w.triggerEnter + w.triggerStay + w.triggerExit);
@@ -61,10 +118,21 @@ void BM_WorldVersusRawBullet(benchmark::State& state) {
     state.counters["world_goals"] = static_cast<double>(w.goals);
     state.counters["raw_goals"] = static_cast<double>(r.goals);
     state.counters["steps"] = steps;
+    if (!smoke && worldMean / rawMean > kFailingRatio) {
+      // Reported after the counters (an error would hide them).
+      failed = true;
+      std::fprintf(stderr, "bench_physics: world_over_raw %.3f is above %.1f\n", worldMean / rawMean, kFailingRatio);
+    }
   }
 }
-BENCHMARK(BM_WorldVersusRawBullet)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return failed ? 1 : 0;
+}

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 
 #include "engine/physics/bullet_math.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<btCollisionShape> BuildBulletShape(const ShapeDesc& desc) {
     case ShapeKind::Box:
       // Bullet keeps the full size and shrinks the rounding margin to fit small boxes.
       return std::make_unique<btBoxShape>(ToBullet(desc.halfExtents));
+    case ShapeKind::Plane:
+      return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f);
   }
   return nullptr;
 }

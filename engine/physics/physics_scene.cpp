@@ -177,6 +177,11 @@ int PhysicsScene::FindBodyFor(const GameObject& object) const {
   return -1;
 }
 
+int PhysicsScene::BodyFor(const ColliderSlot& slot) const {
+  if (slot.desc.kind == ShapeKind::Plane) return -1;  // a plane is always static
+  return FindBodyFor(slot.collider.Get()->gameObject());
+}
+
 bool PhysicsScene::IsDynamicBody(int body) const {
   return body >= 0 && !_bodies[static_cast<std::size_t>(body)].kinematic;
 }
@@ -301,9 +306,9 @@ void PhysicsScene::Register(Collider& collider) {
   s.serial = _nextSerial++;
   s.trigger = collider.isTrigger();
   s.layer = collider.layer();
-  s.body = FindBodyFor(collider.gameObject());
   s.scale = collider.transform().lossyScale();
   s.desc = collider.Describe(s.scale);
+  s.body = BodyFor(s);
   s.shape = BuildBulletShape(s.desc);
   collider._slot = slot;
   collider._physics = &_owner;
@@ -358,7 +363,7 @@ void PhysicsScene::Register(Rigidbody& rigidbody) {
   for (std::size_t i = 0; i < _colliders.size(); ++i) {
     ColliderSlot& s = _colliders[i];
     const Collider* c = s.collider.Get();
-    if (!c || s.body == slot) continue;
+    if (!c || s.body == slot || s.desc.kind == ShapeKind::Plane) continue;
     const GameObject& o = c->gameObject();
     if (&o != &root && !o.IsChildOf(root)) continue;
     if (FindBodyFor(o) != slot) continue;
@@ -393,7 +398,7 @@ void PhysicsScene::Unregister(Rigidbody& rigidbody) {
     ColliderSlot& s = _colliders[i];
     if (s.body != slot || !s.collider.Get()) continue;
     Detach(static_cast<int>(i));
-    s.body = FindBodyFor(s.collider.Get()->gameObject());
+    s.body = BodyFor(s);
     const int after = Attach(static_cast<int>(i));
     if (after >= 0 && std::find(_scratch.begin(), _scratch.end(), after) == _scratch.end()) _scratch.push_back(after);
   }

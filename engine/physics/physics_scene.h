@@ -143,6 +143,8 @@ class PhysicsScene {
   int NewColliderSlot();
   int NewBodySlot();
   int FindBodyFor(const GameObject& object) const;
+  /// The body a collider belongs to (planes never belong to one), or -1.
+  int BodyFor(const ColliderSlot& slot) const;
   /// Takes a collider out of Bullet (its object, or its place in its body's shape); returns the
   /// body whose shape must be rebuilt, or -1.
   int Detach(int slot);

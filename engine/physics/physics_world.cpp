@@ -20,6 +20,11 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   _scene->Refilter();
 }
 
+void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
+  _layers = matrix;
+  _scene->Refilter();
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 LayerMask layerMask, TriggerQuery triggers) {
   return _scene->Raycast(origin, direction, maxDistance, layerMask, triggers);

@@ -50,6 +50,9 @@ class PhysicsWorld final : public System {
   /// Layers 0..31 (ArgumentOutOfRange otherwise). Existing contacts of affected pairs end silently.
   void SetLayerCollision(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const { return _layers.Collide(a, b); }
+  /// Replaces the whole matrix at once (see layers.h for the project's plan).
+  void SetLayerMatrix(const LayerMatrix& matrix);
+  const LayerMatrix& layerMatrix() const { return _layers; }
 
   /// Nearest hit along `direction` (need not be unit length; zero never hits) within `maxDistance`
   /// metres, on layers in `layerMask`.

@@ -5,6 +5,7 @@
 #include "engine/core/error.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/plane_collider.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace engine::physics {
@@ -89,6 +90,15 @@ ShapeDesc BoxCollider::Describe(const glm::vec3& lossyScale) const {
   ShapeDesc desc;
   desc.kind = ShapeKind::Box;
   desc.halfExtents = 0.5f * _size * Abs(lossyScale);
+  desc.offset = center() * lossyScale;
+  return desc;
+}
+
+// ---- plane -------------------------------------------------------------------------------
+
+ShapeDesc PlaneCollider::Describe(const glm::vec3& lossyScale) const {
+  ShapeDesc desc;
+  desc.kind = ShapeKind::Plane;
   desc.offset = center() * lossyScale;
   return desc;
 }

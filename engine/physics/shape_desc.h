@@ -8,7 +8,8 @@
 
 namespace engine::physics {
 
-enum class ShapeKind : std::uint8_t { Sphere, Capsule, Box };
+/// Plane: the object's local xz plane (normal +y) shifted by `offset`; never part of a body.
+enum class ShapeKind : std::uint8_t { Sphere, Capsule, Box, Plane };
 
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Sphere;

@@ -5,7 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/plane_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 using engine::physics::BoxCollider;
 using engine::physics::CapsuleCollider;
+using engine::physics::PlaneCollider;
+namespace layers = engine::physics::layers;
 using engine::physics::Rigidbody;
 using engine::physics::SphereCollider;
 
@@ -114,16 +118,28 @@ class ScriptClock : public engine::Component {
 
 }  // namespace
 
-MatchScene::MatchScene(engine::World& world) : _script(std::make_unique<MatchScript>()) {
+MatchScene::MatchScene(engine::World& world, SceneStyle style) : _script(std::make_unique<MatchScript>()) {
+  const bool planned = style == SceneStyle::Planned;
+  if (planned) engine::physics::ApplyLayerPlan(world.Get<engine::physics::PhysicsWorld>());
+  auto onLayer = [planned](engine::GameObject& object, int layer) {
+    if (planned) object.SetLayer(layer);
+  };
   engine::World::BuildScope scope(world);
 
   engine::GameObject& ground = world.CreateObject("Ground");
-  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-  ground.AddComponent<BoxCollider>(glm::vec3(2.0f * FieldLayout::kGroundHalfX, 1.0f, 2.0f * FieldLayout::kGroundHalfZ));
+  onLayer(ground, layers::kGround);
+  if (planned) {
+    ground.AddComponent<PlaneCollider>();
+  } else {
+    ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    ground.AddComponent<BoxCollider>(
+        glm::vec3(2.0f * FieldLayout::kGroundHalfX, 1.0f, 2.0f * FieldLayout::kGroundHalfZ));
+  }
   ground.AddComponent<ContactCounter>(_totals);
 
   engine::GameObject& ball = world.CreateObject("Ball");
   ball.SetTag("Ball");
+  onLayer(ball, layers::kBall);
   ball.transform().SetPosition(FieldLayout::BallStart());
   Rigidbody& ballBody = ball.AddComponent<Rigidbody>();
   ballBody.SetMass(FieldLayout::kBallMass);
@@ -134,25 +150,30 @@ MatchScene::MatchScene(engine::World& world) : _script(std::make_unique<MatchScr
   ballShape.SetMaterial(engine::physics::PhysicsMaterial{0.6f, 0.5f});
   BallDriver& ballDriver = ball.AddComponent<BallDriver>();
   ball.AddComponent<ContactCounter>(_totals);
+  _bodies.emplace_back(&ball);
 
   for (int side = 0; side < 2; ++side) {
     engine::GameObject& goal = world.CreateObject("Goal" + std::to_string(side));
+    onLayer(goal, layers::kCageZones);
     goal.transform().SetPosition(FieldLayout::GoalPosition(side));
     goal.AddComponent<BoxCollider>(FieldLayout::kGoalSize).SetTrigger(true);
     goal.AddComponent<GoalSensor>(ballDriver, _totals);
     goal.AddComponent<ContactCounter>(_totals);
 
     engine::GameObject& keeper = world.CreateObject("Keeper" + std::to_string(side));
+    onLayer(keeper, layers::kKeepers);
     keeper.transform().SetPosition(FieldLayout::KeeperPosition(side, 0));
     keeper.AddComponent<Rigidbody>().SetKinematic(true);
     keeper.AddComponent<BoxCollider>(FieldLayout::kKeeperSize);
     keeper.AddComponent<KeeperDriver>(side, *_script);
     keeper.AddComponent<ContactCounter>(_totals);
+    _bodies.emplace_back(&keeper);
   }
 
   for (int i = 0; i < FieldLayout::kCharacters; ++i) {
     engine::GameObject& character = world.CreateObject("Character" + std::to_string(i));
     character.SetTag("Character");
+    onLayer(character, layers::kCharacters);
     character.transform().SetPosition(FieldLayout::CharacterStart(i));
     Rigidbody& body = character.AddComponent<Rigidbody>();
     body.SetMass(FieldLayout::kCharacterMass);
@@ -160,8 +181,10 @@ MatchScene::MatchScene(engine::World& world) : _script(std::make_unique<MatchScr
     character.AddComponent<CapsuleCollider>(FieldLayout::kCharacterRadius, FieldLayout::kCharacterHeight);
     character.AddComponent<CharacterDriver>(i, *_script, ball);
     character.AddComponent<ContactCounter>(_totals);
+    _bodies.emplace_back(&character);
 
     engine::GameObject& zone = world.CreateObject("Zone", &character);
+    onLayer(zone, layers::kRangeZones);
     zone.AddComponent<SphereCollider>(FieldLayout::kZoneRadius).SetTrigger(true);
     zone.AddComponent<ContactCounter>(_totals);
   }
@@ -170,5 +193,13 @@ MatchScene::MatchScene(engine::World& world) : _script(std::make_unique<MatchScr
 }
 
 MatchScene::~MatchScene() = default;
+
+std::uint64_t MatchScene::PoseHash() const {
+  bench::PoseHash hash;
+  for (const engine::Ref<engine::GameObject>& ref : _bodies) {
+    if (const engine::GameObject* o = ref.Get()) hash.Add(o->transform().position(), o->transform().rotation());
+  }
+  return hash.value();
+}
 
 }  // namespace bench

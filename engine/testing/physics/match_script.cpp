@@ -1,6 +1,7 @@
 #include "engine/testing/physics/match_script.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -13,6 +14,20 @@ constexpr float kKickReach = 1.0f;
 constexpr std::uint64_t kKickCooldown = 40;
 constexpr std::uint64_t kRetargetEvery = 120;
 }  // namespace
+
+void PoseHash::Add(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) _hash = (_hash ^ ((bits >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+}
+
+void PoseHash::Add(std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) _hash = (_hash ^ ((value >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+}
+
+void PoseHash::Add(const glm::vec3& position, const glm::quat& rotation) {
+  for (float v : {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z}) Add(v);
+}
 
 glm::vec3 FieldLayout::CharacterStart(int i) {
   const float side = i < kCharacters / 2 ? -1.0f : 1.0f;

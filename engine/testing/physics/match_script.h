@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace bench {
@@ -36,6 +37,20 @@ struct FieldLayout {
   static glm::vec3 KeeperPosition(int side, std::uint64_t step);
   /// True when the ball has left the field and must go back to the centre.
   static bool BallOut(const glm::vec3& ball);
+};
+
+/// FNV-1a over the exact bits of poses, in the order they are added. A Transform keeps its
+/// rotation normalised: a raw Bullet rotation is normalised once (glm::normalize) before it is
+/// added, so that it hashes like the Transform physics wrote from it.
+class PoseHash {
+ public:
+  void Add(const glm::vec3& position, const glm::quat& rotation);
+  void Add(float value);
+  void Add(std::uint64_t value);
+  std::uint64_t value() const { return _hash; }
+
+ private:
+  std::uint64_t _hash = 1469598103934665603ull;
 };
 
 /// What the characters do, decided once per fixed step from positions alone.

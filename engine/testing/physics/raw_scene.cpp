@@ -5,20 +5,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/layers.h"
+
 namespace bench {
 
 namespace {
-// Collision groups standing in for the engine's contact rules.
-constexpr int kStatic = 1;
-constexpr int kDynamic = 2;
-constexpr int kKinematic = 4;
-constexpr int kGoal = 8;
-constexpr int kZone = 16;
-constexpr int kStaticMask = kDynamic | kZone;
-constexpr int kDynamicMask = kStatic | kDynamic | kKinematic | kGoal | kZone;
-constexpr int kKinematicMask = kDynamic | kGoal | kZone;
-constexpr int kGoalMask = kDynamic | kKinematic | kZone;
-constexpr int kZoneMask = kStatic | kDynamic | kKinematic | kGoal | kZone;
+namespace layers = engine::physics::layers;
+
+// Bullet's own group filter does the plan's job: an object's group is its layer's bit and its
+// mask the layers it pairs with. The plan already keeps apart every pair the engine's contact
+// rules would (static with static, kinematic with static, triggers without a body).
+struct Filter {
+  int group;
+  int mask;
+};
+Filter FilterOf(const engine::physics::LayerMatrix& plan, int layer) {
+  return Filter{static_cast<int>(1u << layer), static_cast<int>(plan.row(layer))};
+}
+
+// Bullet's group test, and a zone never pairs with its own character (the engine never pairs
+// two parts of one body): the pair does not even enter the pair cache, as in the engine.
+class PlanFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
+    if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    return objectA->checkCollideWith(static_cast<const btCollisionObject*>(b->m_clientObject));
+  }
+};
 
 btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -40,29 +55,40 @@ RawScene::RawScene() {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
+  _filter = std::make_unique<PlanFilter>();
+  _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                      _configuration.get());
   _world->setGravity(btVector3(0, -9.81f, 0));
+  const engine::physics::LayerMatrix plan = engine::physics::LayerPlan();
   int nextId = 0;
 
   auto shape = [this](btCollisionShape* s) {
     _shapes.emplace_back(s);
     return s;
   };
-  auto plain = [&](btCollisionShape* s, const glm::vec3& at, int flags, int activation, int group, int mask) {
+  // `owner`: the body this object is part of (it never pairs with it).
+  auto plain = [&](btCollisionShape* s, const glm::vec3& at, int flags, int activation, int layer,
+                   btCollisionObject* owner = nullptr) {
+    const Filter filter = FilterOf(plan, layer);
     auto object = std::make_unique<btCollisionObject>();
+    if (owner) {
+      object->setIgnoreCollisionCheck(owner, true);
+      owner->setIgnoreCollisionCheck(object.get(), true);
+    }
     object->setCollisionShape(s);
     object->setCollisionFlags(flags);
     object->forceActivationState(activation);
     object->setWorldTransform(At(at));
     object->setFriction(0.6f);
     object->setUserIndex(nextId++);
-    _world->addCollisionObject(object.get(), group, mask);
+    _world->addCollisionObject(object.get(), filter.group, filter.mask);
     _objects.push_back(std::move(object));
     return _objects.back().get();
   };
-  auto body = [&](btCollisionShape* s, const glm::vec3& at, float mass, bool kinematic, int group, int mask) {
+  auto body = [&](btCollisionShape* s, const glm::vec3& at, float mass, bool kinematic, int layer) {
+    const Filter filter = FilterOf(plan, layer);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) s->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, s, inertia);
@@ -74,18 +100,18 @@ RawScene::RawScene() {
     rigid->setDamping(0.0f, Damping(0.05f));
     rigid->setUserIndex(nextId++);
     if (kinematic) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    _world->addRigidBody(rigid.get(), group, mask);
+    _world->addRigidBody(rigid.get(), filter.group, filter.mask);
     if (kinematic) rigid->forceActivationState(DISABLE_DEACTIVATION);
     btRigidBody* raw = rigid.get();
     _objects.push_back(std::move(rigid));
     return raw;
   };
 
-  plain(shape(new btBoxShape(btVector3(FieldLayout::kGroundHalfX, 0.5f, FieldLayout::kGroundHalfZ))),
-        glm::vec3(0, -0.5f, 0), btCollisionObject::CF_STATIC_OBJECT, ISLAND_SLEEPING, kStatic, kStaticMask);
+  plain(shape(new btStaticPlaneShape(btVector3(0, 1, 0), 0.0f)), glm::vec3(0.0f), btCollisionObject::CF_STATIC_OBJECT,
+        ISLAND_SLEEPING, layers::kGround);
 
   _ball = body(shape(new btSphereShape(FieldLayout::kBallRadius)), FieldLayout::BallStart(), FieldLayout::kBallMass,
-               false, kDynamic, kDynamicMask);
+               false, layers::kBall);
   _ball->setDamping(Damping(0.1f), Damping(0.5f));
   _ball->setRestitution(0.5f);
   _ball->setCcdMotionThreshold(0.5f * FieldLayout::kBallRadius);
@@ -96,8 +122,8 @@ RawScene::RawScene() {
   for (int side = 0; side < 2; ++side) {
     _goals.push_back(plain(goalShape, FieldLayout::GoalPosition(side),
                            btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,
-                           DISABLE_DEACTIVATION, kGoal, kGoalMask));
-    _keepers.push_back(body(keeperShape, FieldLayout::KeeperPosition(side, 0), 0.0f, true, kKinematic, kKinematicMask));
+                           DISABLE_DEACTIVATION, layers::kCageZones));
+    _keepers.push_back(body(keeperShape, FieldLayout::KeeperPosition(side, 0), 0.0f, true, layers::kKeepers));
   }
 
   btCollisionShape* capsule = shape(new btCapsuleShape(
@@ -105,14 +131,12 @@ RawScene::RawScene() {
   btCollisionShape* zoneShape = shape(new btSphereShape(FieldLayout::kZoneRadius));
   for (int i = 0; i < FieldLayout::kCharacters; ++i) {
     btRigidBody* character =
-        body(capsule, FieldLayout::CharacterStart(i), FieldLayout::kCharacterMass, false, kDynamic, kDynamicMask);
+        body(capsule, FieldLayout::CharacterStart(i), FieldLayout::kCharacterMass, false, layers::kCharacters);
     character->setAngularFactor(btVector3(0, 0, 0));
     _characters.push_back(character);
     btCollisionObject* zone = plain(zoneShape, FieldLayout::CharacterStart(i),
                                     btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,
-                                    DISABLE_DEACTIVATION, kZone, kZoneMask);
-    zone->setIgnoreCollisionCheck(character, true);
-    character->setIgnoreCollisionCheck(zone, true);
+                                    DISABLE_DEACTIVATION, layers::kRangeZones, character);
     _zones.push_back(zone);
   }
   _pairs.reserve(256);
@@ -126,10 +150,27 @@ RawScene::~RawScene() {
 
 glm::vec3 RawScene::ballPosition() const { return Glm(_ball->getWorldTransform().getOrigin()); }
 
+std::uint64_t RawScene::PoseHash() const {
+  bench::PoseHash hash;
+  auto add = [&hash](const btRigidBody& body) {
+    const btTransform& t = body.getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    hash.Add(Glm(t.getOrigin()), glm::normalize(glm::quat(q.w(), q.x(), q.y(), q.z())));
+  };
+  add(*_ball);
+  for (const btRigidBody* keeper : _keepers) add(*keeper);
+  for (const btRigidBody* character : _characters) add(*character);
+  return hash.value();
+}
+
 void RawScene::Step() {
   if (_resetBall || FieldLayout::BallOut(ballPosition())) {
     _resetBall = false;
-    const btTransform start = At(FieldLayout::BallStart());
+    // Like a Transform teleport: the position changes, the rotation stays (as a Transform
+    // holds it, normalised).
+    const btQuaternion q = _ball->getWorldTransform().getRotation();
+    const glm::quat kept = glm::normalize(glm::quat(q.w(), q.x(), q.y(), q.z()));
+    const btTransform start(btQuaternion(kept.x, kept.y, kept.z, kept.w), Bt(FieldLayout::BallStart()));
     _ball->setWorldTransform(start);
     _ball->setInterpolationWorldTransform(start);
     _ball->setLinearVelocity(btVector3(0, 0, 0));

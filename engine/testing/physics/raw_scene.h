@@ -1,6 +1,7 @@
 #pragma once
-// The benchmark scene built directly on Bullet: the same bodies, settings and script as
-// MatchScene, with trigger Enter/Stay/Exit derived from sorted manifold pair sets.
+// The benchmark scene built directly on Bullet: the same bodies, settings and script as the
+// planned MatchScene (plane pitch, the project's layer plan as Bullet collision groups), added in
+// the same order, with trigger Enter/Stay/Exit derived from sorted manifold pair sets.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@ class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
+struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 
@@ -37,6 +39,8 @@ class RawScene {
   void Step();
   const RawTotals& totals() const { return _totals; }
   glm::vec3 ballPosition() const;
+  /// Same poses in the same order as MatchScene::PoseHash.
+  std::uint64_t PoseHash() const;
 
  private:
   void TrackTriggers();
@@ -44,6 +48,7 @@ class RawScene {
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
   std::unique_ptr<btCollisionDispatcher> _dispatcher;
   std::unique_ptr<btDbvtBroadphase> _broadphase;
+  std::unique_ptr<btOverlapFilterCallback> _filter;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
   std::unique_ptr<btDiscreteDynamicsWorld> _world;
   std::vector<std::unique_ptr<btCollisionShape>> _shapes;
