@@ -19,8 +19,17 @@ struct JoystickTest : UiTest {
     knob.gameObject().AddComponent<Image>();
     joystick.handle = knob;
   }
-  void Input(void (EventSystem::*action)(int, const glm::vec2&), glm::vec2 point, int id = 0) {
-    (events.*action)(id, point);
+  // Each queues one pointer input and runs the frame that handles it.
+  void Down(glm::vec2 point, int id = 0) {
+    events.PointerDown(id, point);
+    h.StepFrames(1);
+  }
+  void Move(glm::vec2 point, int id = 0) {
+    events.PointerMove(id, point);
+    h.StepFrames(1);
+  }
+  void Up(glm::vec2 point, int id = 0) {
+    events.PointerUp(id, point);
     h.StepFrames(1);
   }
 };
@@ -57,9 +66,9 @@ struct Drags : JoystickTest, ::testing::WithParamInterface<Drag> {};
 TEST_P(Drags, GiveAxesFromTheOffsetToTheCentre) {
   joystick.deadZone = GetParam().deadZone;
   joystick.axisOptions = GetParam().axes;
-  Input(&EventSystem::PointerDown, centre);
+  Down(centre);
   ExpectAxes(joystick, {0, 0});
-  Input(&EventSystem::PointerMove, centre + GetParam().offset);
+  Move(centre + GetParam().offset);
   ExpectAxes(joystick, GetParam().expected);
   EXPECT_TRUE(joystick.held());
 }
@@ -69,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Offsets, Drags, ::testing::ValuesIn(kDrags),
 
 TEST_F(JoystickTest, TheHandleFollowsAndEverythingReturnsOnRelease) {
   joystick.handleRange = 0.5f;
-  Input(&EventSystem::PointerDown, centre + glm::vec2(100, 0));
+  Down(centre + glm::vec2(100, 0));
   ExpectAxes(joystick, {1, 0});
   EXPECT_EQ(knob.anchoredPosition, glm::vec2(50, 0)) << "half the radius with handleRange 0.5";
-  Input(&EventSystem::PointerUp, centre + glm::vec2(400, 0));  // released anywhere
+  Up(centre + glm::vec2(400, 0));  // released anywhere
   ExpectAxes(joystick, {0, 0});
   EXPECT_EQ(knob.anchoredPosition, glm::vec2(0, 0));
   EXPECT_FALSE(joystick.held());
@@ -81,33 +90,33 @@ TEST_F(JoystickTest, TheHandleFollowsAndEverythingReturnsOnRelease) {
 TEST_F(JoystickTest, OnePointerHoldsTheStickAtATime) {
   int clicks = 0;
   Button& shoot = AddButton("Shoot", {400, 0}, clicks);
-  Input(&EventSystem::PointerDown, centre + glm::vec2(-50, 0), 1);
-  Input(&EventSystem::PointerDown, centre + glm::vec2(0, -50), 2);  // a second finger on the stick
-  Input(&EventSystem::PointerMove, centre + glm::vec2(0, -80), 2);
+  Down(centre + glm::vec2(-50, 0), 1);
+  Down(centre + glm::vec2(0, -50), 2);  // a second finger on the stick
+  Move(centre + glm::vec2(0, -80), 2);
   ExpectAxes(joystick, {-0.5f, 0});
-  Input(&EventSystem::PointerDown, CenterOf(shoot), 3);  // steering and shooting at once
-  Input(&EventSystem::PointerUp, CenterOf(shoot), 3);
+  Down(CenterOf(shoot), 3);  // steering and shooting at once
+  Up(CenterOf(shoot), 3);
   EXPECT_EQ(clicks, 1);
   ExpectAxes(joystick, {-0.5f, 0});
-  Input(&EventSystem::PointerUp, centre, 2);
+  Up(centre, 2);
   SCOPED_TRACE("the refused finger's release changes nothing");
   ExpectAxes(joystick, {-0.5f, 0});
-  Input(&EventSystem::PointerUp, centre, 1);
-  Input(&EventSystem::PointerDown, centre + glm::vec2(0, 25), 2);
+  Up(centre, 1);
+  Down(centre + glm::vec2(0, 25), 2);
   SCOPED_TRACE("free again after the release");
   ExpectAxes(joystick, {0, -0.25f});
 }
 
 TEST_F(JoystickTest, DeactivatingTheStickReleasesIt) {
-  Input(&EventSystem::PointerDown, centre + glm::vec2(60, 0));
+  Down(centre + glm::vec2(60, 0));
   area.gameObject().SetActive(false);
   ExpectAxes(joystick, {0, 0});
-  Input(&EventSystem::PointerMove, centre + glm::vec2(80, 0));
+  Move(centre + glm::vec2(80, 0));
   area.gameObject().SetActive(true);
   ExpectAxes(joystick, {0, 0});
   EXPECT_FALSE(joystick.held());
   joystick.SetEnabled(false);
-  Input(&EventSystem::PointerDown, centre + glm::vec2(60, 0), 4);
+  Down(centre + glm::vec2(60, 0), 4);
   SCOPED_TRACE("a disabled stick takes no pointer");
   ExpectAxes(joystick, {0, 0});
   EXPECT_FALSE(joystick.held());
@@ -121,10 +130,10 @@ TEST_F(JoystickTest, ScreenPointForGivesTheDirectionOnAnyWindow) {
     SCOPED_TRACE(window.x);
     screen.SetSize(window.x, window.y);
     const glm::vec2 wanted(0.6f, -0.3f);
-    Input(&EventSystem::PointerDown, joystick.ScreenPointFor({0, 0}), 7);
-    Input(&EventSystem::PointerMove, joystick.ScreenPointFor(wanted), 7);
+    Down(joystick.ScreenPointFor({0, 0}), 7);
+    Move(joystick.ScreenPointFor(wanted), 7);
     ExpectAxes(joystick, wanted);
-    Input(&EventSystem::PointerUp, joystick.ScreenPointFor(wanted), 7);
+    Up(joystick.ScreenPointFor(wanted), 7);
   }
 }
 
