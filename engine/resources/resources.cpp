@@ -1,8 +1,10 @@
 #include "engine/resources/resources.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/error.h"
 #include "engine/resources/json_file.h"
 #include "engine/resources/resource_path.h"
 
@@ -29,6 +31,25 @@ bool Resources::Exists(std::string_view path) const {
   if (IsCached(path)) return true;
   std::error_code error;
   return std::filesystem::is_regular_file(file, error);
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view path) const {
+  ValidateResourcePath(path);
+  std::vector<std::string> names;
+  std::error_code error;
+  const std::filesystem::path folder = _root / std::filesystem::path(std::string(path));
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
+    std::string name = std::string(path) + "/" + it->path().stem().string();
+    try {
+      ValidateResourcePath(name);
+    } catch (const ArgumentOutOfRange&) {
+      continue;
+    }
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool Resources::IsCached(std::string_view path) const { return _cache.find(path) != _cache.end(); }

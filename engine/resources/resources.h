@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/resources/data_document.h"
 #include "engine/resources/data_node.h"
@@ -30,6 +31,11 @@ class Resources {
   DataNode Load(std::string_view path);
   /// True when `path` is cached or its file exists (still throws for an invalid path).
   bool Exists(std::string_view path) const;
+
+  /// Resource paths of the data files directly in the folder `path` ("I18n" gives "I18n/EN",
+  /// "I18n/FR", ...), sorted by name; empty when the folder does not exist. Files whose names
+  /// are not valid resource paths are left out.
+  std::vector<std::string> ListFolder(std::string_view path) const;
 
   bool IsCached(std::string_view path) const;
   std::size_t cachedCount() const { return _cache.size(); }

@@ -148,6 +148,18 @@ TEST_F(ResourcesTest, FailedLoadsAreNotCached) {
   EXPECT_EQ(resources.cachedCount(), 1u);
 }
 
+TEST_F(ResourcesTest, ListsTheDataFilesDirectlyInAFolderByName) {
+  WriteResource("I18n/RU", "{}");
+  WriteResource("I18n/DE", "{}");
+  WriteResource("I18n/EN", "{}");
+  WriteResource("I18n/deeper/FR", "{}");
+  dir.Write("resources/I18n/notes.txt", "not data");
+  dir.Write("resources/I18n/bad:name.json", "{}");
+  EXPECT_EQ(resources.ListFolder("I18n"), (std::vector<std::string>{"I18n/DE", "I18n/EN", "I18n/RU"}));
+  EXPECT_TRUE(resources.ListFolder("I18nBase").empty());
+  EXPECT_THROW(resources.ListFolder("../I18n"), ArgumentOutOfRange);
+}
+
 TEST(Resources, DefaultRootIsTheDataResourcesFolder) {
   EXPECT_EQ(Resources().FileFor("Maps/Map0").generic_string(), "data/resources/Maps/Map0.json");
 }
