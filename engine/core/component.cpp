@@ -19,9 +19,11 @@ void Component::SetEnabled(bool enabled) { world().SetComponentEnabled(*this, en
 bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _gameObject->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (_destroyed || _destroyPending || !_gameObject->activeInHierarchy()) {
+  if (_destroyed || _destroyPending || !_enabled || !_gameObject->activeInHierarchy()) {
     world().log().Warn(
-        fmt::format("routine of {} ({}) not started: the object is inactive or destroyed", name(), typeName()));
+        fmt::format("routine of {} ({}) not started: the component is disabled, its object "
+                    "inactive, or it is being destroyed",
+                    name(), typeName()));
     return {};
   }
   return world().routines().Start(*this, std::move(routine));

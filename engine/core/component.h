@@ -42,8 +42,13 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
   bool started() const { return _started; }
   bool awoken() const { return _awoken; }
+  /// True once Destroy was asked for this component or its object (it still runs until the
+  /// end of the frame, but its routines and delayed calls do not).
+  bool destroyPending() const { return _destroyPending; }
 
-  // Routines.
+  // Routines. They belong to this component: destroying it (from the moment Destroy is asked),
+  // deactivating its object or disabling it drops them. Starting one on a component in any of
+  // those states is refused with a warning.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();

@@ -92,6 +92,7 @@ void World::Disable(Component& component) {
 void World::SetComponentEnabled(Component& component, bool enabled) {
   if (component._enabled == enabled) return;
   component._enabled = enabled;
+  if (!enabled) _routines.StopAll(component);
   if (!component._awoken || !component.gameObject().activeInHierarchy()) return;
   if (enabled) {
     Enable(component);

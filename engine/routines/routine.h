@@ -8,7 +8,22 @@
 /// (never inside the call that started the wait): scaled seconds, real seconds, the next
 /// frame, after the next physics step, at the end of the frame, or when a predicate holds.
 /// A routine may `co_await` another Routine, which then runs to completion first.
-/// Deactivating the owner's object, destroying the owner or StopRoutine drops it.
+/// Deactivating the owner's object, disabling the owner, asking for the owner's destroy or
+/// StopRoutine drops it; a dropped routine never resumes (its frame is destroyed, running the
+/// destructors of its locals).
+///
+/// Pitfalls: a coroutine keeps its parameters in its frame, but not what they refer to, and
+/// it outlives the expression that started it.
+/// - A lambda coroutine must not capture: `[this] () -> Routine {...}` stores the captures in
+///   the lambda object, which is gone after the first suspension. Write a capture-less lambda
+///   or a member/free function and pass what it needs as parameters (`Blink(*this)` above).
+/// - A `const T&` (or `std::string_view`, `std::span`) parameter bound to a temporary dangles
+///   after the first suspension: `Say(const std::string& text)` called as `Say("hi")` reads a
+///   destroyed string. Take such parameters by value.
+/// - References to locals of the starter, or to objects that may be destroyed meanwhile, dangle
+///   the same way; keep an engine::Ref and test it after each wait.
+/// Frames come from a per-thread recycling pool, so starting routines in steady play does not
+/// touch the heap (frames larger than 4 KiB do).
 
 #include <coroutine>
 #include <cstddef>

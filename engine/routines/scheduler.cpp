@@ -102,6 +102,8 @@ void RoutineScheduler::SetWait(RoutineRecord& record, Routine::Handle current, W
   if (kind == WaitKind::Realtime) record.until = time.realtimeSinceStartup() + seconds;
 }
 
+bool RoutineScheduler::OwnerLost(const RoutineRecord& record) { return record.owner && record.owner->destroyPending(); }
+
 bool RoutineScheduler::Due(const RoutineRecord& record) const {
   const Time& time = _world.time();
   const bool laterFrame = time.frameCount() > record.waitFrame;
@@ -119,6 +121,10 @@ bool RoutineScheduler::Due(const RoutineRecord& record) const {
 
 void RoutineScheduler::Resume(std::uint32_t index) {
   RoutineRecord& record = *_records[index];
+  if (OwnerLost(record)) {
+    Drop(index);
+    return;
+  }
   record.kind = WaitKind::None;
   record.running = true;
   record.current.resume();
@@ -187,6 +193,10 @@ void RoutineScheduler::ResumeFrame() {
   for (std::uint32_t i = 0; i < _records.size(); ++i) {
     const RoutineRecord& r = *_records[i];
     if (!r.active || r.running || r.stopRequested) continue;
+    if (OwnerLost(r)) {
+      Drop(i);
+      continue;
+    }
     if (r.kind == WaitKind::Until) {
       bool due = false;
       if (_world.time().frameCount() > r.waitFrame) {

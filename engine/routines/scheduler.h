@@ -62,6 +62,8 @@ class RoutineScheduler {
                std::function<bool()> until);
 
  private:
+  /// The owner's destroy was asked for: its routines never resume again.
+  static bool OwnerLost(const RoutineRecord& record);
   /// Time and next-frame waits only.
   bool Due(const RoutineRecord& record) const;
   void Resume(std::uint32_t index);

@@ -7,7 +7,7 @@ namespace Korvath {
 
 void KXBehaviour::Awake() {
   KXRegistry& r = registry();
-  if (!r.Get(RegistryEntry::KXMANAGER)) r.Set(RegistryEntry::KXMANAGER, r.serviceRootInstance());
+  if (!r.TryGet(RegistryEntry::KXMANAGER)) r.Set(RegistryEntry::KXMANAGER, r.serviceRootInstance());
 }
 
 void KXBehaviour::OnApplicationQuit() { isQuitting = true; }
@@ -34,7 +34,7 @@ bool KXBehaviour::IsInit() const {
   const KXRegistry& r = registry();
   for (RegistryEntry e : {RegistryEntry::GAME, RegistryEntry::DATAMANAGER, RegistryEntry::RESOURCESMANAGER,
                           RegistryEntry::PLAYER, RegistryEntry::CAM}) {
-    if (!r.Get(e)) return false;
+    if (!r.TryGet(e)) return false;
   }
   return true;
 }

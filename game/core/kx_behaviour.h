@@ -32,8 +32,11 @@ class KXBehaviour : public engine::Component {
   /// Set when the application begins to quit.
   bool isQuitting = false;
 
-  // Registry entries (empty until their owner has been created). The accessors are
-  // templates so that this header needs only forward declarations of the six types.
+  // Registry entries (empty until their owner has been created). Each accessor throws
+  // MissingObject naming the entry ("registry entry GAME") when the entry is empty: reading it
+  // too early or after its owner was destroyed is a programming error, reported and counted at
+  // the callback boundary. The TryGet forms return nullptr instead, for code that checks.
+  // The accessors are templates so that this header needs only forward declarations.
   template <class T = Game>
   T* game() const {
     return Entry<T>(RegistryEntry::GAME);
@@ -59,6 +62,12 @@ class KXBehaviour : public engine::Component {
   template <class T = Cam>
   T* cam() const {
     return Entry<T>(RegistryEntry::CAM);
+  }
+
+  /// The entry as T (a registry type or a base of it), or nullptr when the entry is empty.
+  template <class T>
+  T* TryGet(RegistryEntry entry) const {
+    return static_cast<T*>(registry().TryGet(entry));
   }
 
   /// Runs `lambda` once after `delay` seconds (scaled time unless `unscaleTIme`), on the frame
@@ -119,7 +128,7 @@ class KXBehaviour : public engine::Component {
  private:
   template <class T>
   T* Entry(RegistryEntry entry) const {
-    return static_cast<T*>(registry().Get(entry));
+    return static_cast<T*>(&registry().Get(entry));
   }
 
   engine::Routine InvokeCallbackRoutine(float delay, std::function<void()> lambda, bool unscaleTIme);

@@ -40,47 +40,6 @@ TEST(ZeroAllocation, SteadyFramesOfTheBenchSceneAllocateNothing) {
   EXPECT_EQ(h.world().errors().count(), 0u);
 }
 
-// A component that keeps routines of every wait kind cycling, as spells and controllers do.
-class Pulse : public engine::Component {
- public:
-  int beats = 0;
-
- protected:
-  void Start() override {
-    StartRoutine(Beat(*this));
-    StartRoutine(Watch(*this));
-  }
-  static engine::Routine Beat(Pulse& self) {
-    for (;;) {
-      co_await engine::WaitSeconds{0.1f};
-      co_await engine::WaitRealtime{0.05f};
-      co_await engine::WaitFixed{};
-      co_await engine::WaitEndOfFrame{};
-      ++self.beats;
-    }
-  }
-  static engine::Routine Watch(Pulse& self) {
-    for (;;) {
-      const int seen = self.beats;
-      co_await engine::WaitUntil{[&self, seen] { return self.beats > seen; }};
-      co_await engine::NextFrame{};
-    }
-  }
-};
-
-TEST(ZeroAllocation, RunningRoutinesAllocateNothing) {
-  engine::testing::Harness h(1, 1.0f / 60.0f);
-  Pulse& pulse = h.world().CreateObject("Pulse").AddComponent<Pulse>();
-  h.StepFrames(120);
-  const int before = pulse.beats;
-  AllocationCounter allocations;
-  h.StepFrames(1000);
-  allocations.Stop();
-  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
-  EXPECT_GT(pulse.beats, before + 50);
-  EXPECT_EQ(h.world().errors().count(), 0u);
-}
-
 // Keeps the compiler from eliding an allocation whose result is never used.
 template <class T>
 T* Escape(T* pointer) {

@@ -100,31 +100,139 @@ TEST_F(Routines, InvokeByNameRespectsTimeScaleAndZeroDelayWaitsAFrame) {
   host.Invoke("Ping", 0.1f);
   h.StepFrames(100);
   EXPECT_EQ(calls, 2);
+  h.world().time().SetTimeScale(1.0f);  // suspended, not lost: it fires once time runs again
+  h.StepFrames(1);
+  EXPECT_EQ(calls, 3);
+  h.StepFrames(10);
+  EXPECT_EQ(calls, 3);
   EXPECT_THROW(host.Invoke("Nope", 1.0f), MissingKey);
 }
 
-TEST_F(Routines, DeactivatingTheOwnerDropsItsRoutines) {
-  host.StartRoutine(WaitThenNote(host, 0.1f, "late"));
-  EXPECT_EQ(h.world().routines().CountOwnedBy(host), 1u);
-  host.gameObject().SetActive(false);
-  EXPECT_EQ(h.world().routines().CountOwnedBy(host), 0u);
-  host.gameObject().SetActive(true);
-  h.StepFrames(5);
-  EXPECT_TRUE(host.log.empty());
+// Every wait kind, each due on the first frame after it starts.
+enum class Kind { Seconds, Realtime, NextFrame, Fixed, EndOfFrame, Until };
+constexpr Kind kAllKinds[] = {Kind::Seconds, Kind::Realtime,   Kind::NextFrame,
+                              Kind::Fixed,   Kind::EndOfFrame, Kind::Until};
+const char* KindName(Kind kind) {
+  constexpr const char* names[] = {"seconds", "realtime", "next frame", "fixed", "end of frame", "until"};
+  return names[static_cast<int>(kind)];
 }
 
-TEST_F(Routines, DestroyingTheOwnerDropsItsRoutines) {
-  host.StartRoutine(WaitThenNote(host, 0.1f, "late"));
-  h.world().Destroy(host.gameObject());
-  h.StepFrames(5);
-  EXPECT_EQ(h.world().routines().activeCount(), 0u);
+// Notes into a journal outside the owner, which may be gone by then.
+Routine WaitThenNote(std::vector<std::string>& journal, Kind kind, float seconds) {
+  switch (kind) {
+    case Kind::Seconds:
+      co_await WaitSeconds{seconds};
+      break;
+    case Kind::Realtime:
+      co_await WaitRealtime{seconds};
+      break;
+    case Kind::NextFrame:
+      co_await NextFrame{};
+      break;
+    case Kind::Fixed:
+      co_await WaitFixed{};
+      break;
+    case Kind::EndOfFrame:
+      co_await WaitEndOfFrame{};
+      break;
+    case Kind::Until:
+      co_await WaitUntil{[] { return true; }};
+      break;
+  }
+  journal.push_back("ran");
 }
 
-TEST_F(Routines, StartOnInactiveObjectIsRefusedWithAWarning) {
-  testing::LogCapture logs(h.world().log());
-  host.gameObject().SetActive(false);
-  EXPECT_FALSE(host.StartRoutine(WaitThenNote(host, 0.1f, "x")).valid());
-  EXPECT_TRUE(logs.Contains("not started", LogLevel::Warn));
+// Asks for the destroy of `target` from its Update, before the frame's routine pass.
+struct Assassin : Component {
+  Component* target = nullptr;
+  void Update() override {
+    if (target) world().Destroy(*target);
+    target = nullptr;
+  }
+};
+
+// Each row takes a fresh component with a wait that the next frame would resume, loses the
+// owner in its own way and checks that the wait never resumes, not even in the frame in which
+// the loss happens.
+TEST(RoutineOwner, LosingTheOwnerDropsItsPendingWaits) {
+  enum class Loss { DestroyAsked, ObjectDestroyAsked, DestroyAskedInUpdate, Deactivated, Disabled, Stopped };
+  struct Case {
+    const char* what;
+    Loss loss;
+  };
+  const Case cases[] = {
+      {"destroy asked", Loss::DestroyAsked},
+      {"object's destroy asked", Loss::ObjectDestroyAsked},
+      {"destroy asked earlier in the frame", Loss::DestroyAskedInUpdate},
+      {"object deactivated and activated again", Loss::Deactivated},
+      {"component disabled and enabled again", Loss::Disabled},
+      {"all routines stopped", Loss::Stopped},
+  };
+  for (const Case& c : cases) {
+    for (const Kind kind : kAllKinds) {
+      // The fixed step comes before Update: a destroy asked in Update cannot stop it this frame.
+      if (c.loss == Loss::DestroyAskedInUpdate && kind == Kind::Fixed) continue;
+      SCOPED_TRACE(::testing::Message() << c.what << ", " << KindName(kind) << " wait");
+      testing::Harness h{1, 0.1f};
+      Host& host = h.world().CreateObject("Host").AddComponent<Host>();
+      Assassin& assassin = h.world().CreateObject("Assassin").AddComponent<Assassin>();
+      h.StepFrames(1);  // both started
+      std::vector<std::string> journal;
+      host.StartRoutine(WaitThenNote(journal, kind, 0.1f));
+      ASSERT_EQ(h.world().routines().CountOwnedBy(host), 1u);
+      switch (c.loss) {
+        case Loss::DestroyAsked:
+          h.world().Destroy(host);
+          break;
+        case Loss::ObjectDestroyAsked:
+          h.world().Destroy(host.gameObject());
+          break;
+        case Loss::DestroyAskedInUpdate:
+          assassin.target = &host;
+          break;
+        case Loss::Deactivated:
+          host.gameObject().SetActive(false);
+          host.gameObject().SetActive(true);
+          break;
+        case Loss::Disabled:
+          host.SetEnabled(false);
+          host.SetEnabled(true);
+          break;
+        case Loss::Stopped:
+          host.StopAllRoutines();
+          break;
+      }
+      h.StepFrames(1);
+      EXPECT_TRUE(journal.empty()) << "resumed in the frame of the loss";
+      h.StepFrames(5);
+      EXPECT_TRUE(journal.empty());
+      EXPECT_EQ(h.world().routines().activeCount(), 0u);
+      EXPECT_EQ(h.world().errors().count(), 0u);
+    }
+  }
+}
+
+TEST(RoutineOwner, StartingOnALostOwnerIsRefusedWithAWarning) {
+  struct Case {
+    const char* what;
+    void (*lose)(World&, Host&);
+  };
+  const Case cases[] = {
+      {"object inactive", [](World&, Host& host) { host.gameObject().SetActive(false); }},
+      {"component disabled", [](World&, Host& host) { host.SetEnabled(false); }},
+      {"destroy asked", [](World& world, Host& host) { world.Destroy(host); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Harness h;
+    testing::LogCapture logs(h.world().log());
+    Host& host = h.world().CreateObject("Host").AddComponent<Host>();
+    c.lose(h.world(), host);
+    EXPECT_FALSE(host.StartRoutine(WaitThenNote(host, 0.1f, "x")).valid());
+    EXPECT_EQ(h.world().routines().activeCount(), 0u);
+    EXPECT_TRUE(logs.Contains("routine of Host", LogLevel::Warn));
+    EXPECT_TRUE(logs.Contains("not started", LogLevel::Warn));
+  }
 }
 
 TEST_F(Routines, StopOneRoutineKeepsTheOthers) {
@@ -136,19 +244,21 @@ TEST_F(Routines, StopOneRoutineKeepsTheOthers) {
   EXPECT_THAT(host.log, ElementsAre("b"));
 }
 
+Routine Child(Host& self) {
+  co_await NextFrame{};
+  self.log.push_back("child");
+}
+
+Routine ParentThatStopsItself(Host& self) {
+  co_await Child(self);
+  self.log.push_back("parent");
+  self.StopAllRoutines();
+  co_await NextFrame{};
+  self.log.push_back("never");
+}
+
 TEST_F(Routines, ARoutineMayStopItselfAndAwaitAChild) {
-  auto child = [](Host& self) -> Routine {
-    co_await NextFrame{};
-    self.log.push_back("child");
-  };
-  auto parent = [child](Host& self) -> Routine {
-    co_await child(self);
-    self.log.push_back("parent");
-    self.StopAllRoutines();
-    co_await NextFrame{};
-    self.log.push_back("never");
-  };
-  host.StartRoutine(parent(host));
+  host.StartRoutine(ParentThatStopsItself(host));
   h.StepFrames(4);
   EXPECT_THAT(host.log, ElementsAre("child", "parent"));
   EXPECT_EQ(h.world().routines().activeCount(), 0u);
@@ -169,6 +279,94 @@ TEST_F(Routines, EarlierExpiryResumesFirstAndUntilChecksEachFrame) {
   ++counter;
   h.StepFrames(2);
   EXPECT_THAT(host.log, ElementsAre("fast", "until", "slow"));
+}
+
+// Waits that expire in the same frame resume earliest expiry first, whatever order they began
+// in; equal expiries keep their start order.
+TEST_F(Routines, WaitsDueInOneFrameResumeEarliestExpiryFirst) {
+  struct Wait {
+    Kind kind;
+    float seconds;
+    const char* note;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Wait> waits;  // in start order
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"scaled", {{Kind::Seconds, 0.25f, "late"}, {Kind::Seconds, 0.15f, "early"}}, {"early", "late"}},
+      {"real time", {{Kind::Realtime, 0.29f, "late"}, {Kind::Realtime, 0.01f, "early"}}, {"early", "late"}},
+      {"three scaled",
+       {{Kind::Seconds, 0.2f, "b"}, {Kind::Seconds, 0.3f, "c"}, {Kind::Seconds, 0.1f, "a"}},
+       {"a", "b", "c"}},
+      {"equal", {{Kind::Seconds, 0.2f, "first"}, {Kind::Seconds, 0.2f, "second"}}, {"first", "second"}},
+  };
+  auto note = [](Host& self, Kind kind, float seconds, const char* text) -> Routine {
+    if (kind == Kind::Seconds) {
+      co_await WaitSeconds{seconds};
+    } else {
+      co_await WaitRealtime{seconds};
+    }
+    self.log.push_back(text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.log.clear();
+    for (const Wait& w : c.waits) host.StartRoutine(note(host, w.kind, w.seconds, w.note));
+    h.world().Frame(0.3f);  // every wait is due in this one frame
+    EXPECT_EQ(host.log, c.expected);
+  }
+}
+
+// Started during a frame, before that frame's routine pass, a wait that is already due still
+// resumes only on the next frame.
+TEST(RoutineTiming, ZeroLengthWaitsResumeOnTheNextFrame) {
+  struct Starter : Component {
+    Kind kind = Kind::Seconds;
+    bool fromFixed = false;
+    bool started = false;
+    std::uint64_t startFrame = 0;
+    std::vector<std::uint64_t> resumed;
+    static Routine Body(Starter& self, Kind kind) {
+      switch (kind) {
+        case Kind::Seconds:
+          co_await WaitSeconds{0.0f};
+          break;
+        case Kind::Realtime:
+          co_await WaitRealtime{0.0f};
+          break;
+        default:
+          co_await NextFrame{};
+          break;
+      }
+      self.resumed.push_back(self.world().time().frameCount());
+    }
+    void Begin() {
+      if (started) return;
+      started = true;
+      startFrame = world().time().frameCount();
+      StartRoutine(Body(*this, kind));
+    }
+    void FixedUpdate() override {
+      if (fromFixed) Begin();
+    }
+    void Update() override {
+      if (!fromFixed) Begin();
+    }
+  };
+  for (const bool fromFixed : {false, true}) {
+    for (const Kind kind : {Kind::Seconds, Kind::Realtime, Kind::NextFrame}) {
+      SCOPED_TRACE(::testing::Message() << KindName(kind) << (fromFixed ? " from FixedUpdate" : " from Update"));
+      testing::Harness h{1, 0.02f};
+      Starter& starter = h.world().CreateObject("Starter").AddComponent<Starter>();
+      starter.kind = kind;
+      starter.fromFixed = fromFixed;
+      h.StepFrames(4);
+      ASSERT_TRUE(starter.started);
+      EXPECT_EQ(starter.resumed, std::vector<std::uint64_t>{starter.startFrame + 1});
+    }
+  }
 }
 
 TEST_F(Routines, ExceptionInsideARoutineIsReportedWithTheOwner) {

@@ -146,7 +146,7 @@ TEST(Time, FixedAlphaIsTheLeftoverAccumulatorOverTheStep) {
       {0.5f, 0.03f, 1, 0, 0.75f}, {1.0f, 0.055f, 1, 2, 0.75f}, {0.0f, 0.05f, 4, 0, 0.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delta " << c.delta << " x" << c.frames);
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " delta " << c.delta << " x" << c.frames);
     Time t;
     t.SetTimeScale(c.scale);
     EXPECT_FLOAT_EQ(t.fixedAlpha(), 0.0f);

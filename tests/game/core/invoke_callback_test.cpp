@@ -61,24 +61,54 @@ TEST_F(InvokeCallbackTest, TimeScaleZeroSuspendsScaledCalls) {
 }
 
 TEST_F(InvokeCallbackTest, IndependentCallsCompleteInExpiryOrder) {
-  caller.InvokeCallback(0.5f, [&] { ran.push_back("late"); });
-  caller.InvokeCallback(0.2f, [&] { ran.push_back("early"); });
-  caller.InvokeCallback(0.2f, [&] { ran.push_back("early too"); });
-  h.StepFrames(10);
+  caller.InvokeCallback(0.25f, [&] { ran.push_back("late"); });
+  caller.InvokeCallback(0.1f, [&] { ran.push_back("early"); });
+  caller.InvokeCallback(0.1f, [&] { ran.push_back("early too"); });
+  caller.InvokeCallback(0.5f, [&] { ran.push_back("next frame"); });
+  h.world().Frame(0.3f);  // the first three expire in this one frame
   EXPECT_THAT(ran, ElementsAre("early", "early too", "late"));
+  h.world().Frame(0.3f);
+  EXPECT_THAT(ran, ElementsAre("early", "early too", "late", "next frame"));
 }
 
-TEST_F(InvokeCallbackTest, DroppedWithTheComponentOrItsObject) {
-  caller.InvokeCallback(0.2f, [&] { ran.push_back("deactivated"); });
-  caller.gameObject().SetActive(false);
-  caller.gameObject().SetActive(true);
-  caller.InvokeCallback(0.2f, [&] { ran.push_back("stopped"); });
-  caller.StopAllRoutines();
-  Caller& doomed = h.world().CreateObject("Doomed").AddComponent<Caller>();
-  doomed.InvokeCallback(0.2f, [&] { ran.push_back("destroyed"); });
-  h.world().Destroy(doomed.gameObject());
-  h.StepFrames(10);
-  EXPECT_TRUE(ran.empty());
+// One fresh caller per row, its call due on the very next frame; losing the caller in any of
+// these ways means the call never runs, not even in the frame of the loss.
+TEST(InvokeCallbackOwner, LosingTheCallerDropsItsPendingCall) {
+  struct Case {
+    const char* what;
+    void (*lose)(engine::World&, Caller&);
+  };
+  const Case cases[] = {
+      {"destroy asked", [](engine::World& w, Caller& c) { w.Destroy(c); }},
+      {"object's destroy asked", [](engine::World& w, Caller& c) { w.Destroy(c.gameObject()); }},
+      {"object deactivated and activated again",
+       [](engine::World&, Caller& c) {
+         c.gameObject().SetActive(false);
+         c.gameObject().SetActive(true);
+       }},
+      {"disabled and enabled again",
+       [](engine::World&, Caller& c) {
+         c.SetEnabled(false);
+         c.SetEnabled(true);
+       }},
+      {"its routines stopped", [](engine::World&, Caller& c) { c.StopAllRoutines(); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool unscaled : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (unscaled ? ", unscaled" : ", scaled"));
+      engine::testing::Harness h{1, 0.1f};
+      Caller& caller = h.world().CreateObject("Caller").AddComponent<Caller>();
+      int calls = 0;
+      caller.InvokeCallback(
+          0.1f, [&calls] { ++calls; }, unscaled);
+      c.lose(h.world(), caller);
+      h.StepFrames(1);
+      EXPECT_EQ(calls, 0) << "ran in the frame of the loss";
+      h.StepFrames(5);
+      EXPECT_EQ(calls, 0);
+      EXPECT_EQ(h.world().routines().activeCount(), 0u);
+    }
+  }
 }
 
 TEST_F(InvokeCallbackTest, MissingActionFailsWhenTheDelayExpires) {

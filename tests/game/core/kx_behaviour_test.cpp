@@ -2,6 +2,7 @@
 
 #include "engine/platform/screen.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/log_capture.h"
 #include "game/core/kx_behaviour.h"
 
 namespace Korvath {
@@ -57,7 +58,7 @@ struct Registry : ::testing::Test {
 TEST_F(Registry, KxManagerIsCopiedFromTheServiceRootOnlyWhileEmpty) {
   auto& root = Make("KXManager").AddComponent<ServiceKit::KXManager>();
   Plain& before = Make("Early").AddComponent<Plain>();  // created before the root's instance is known
-  EXPECT_EQ(before.kxManager(), nullptr);
+  EXPECT_EQ(before.TryGet<engine::Component>(RegistryEntry::KXMANAGER), nullptr);
   h.world().Get<KXRegistry>().SetServiceRootInstance(&root);
   Plain& a = Make("A").AddComponent<Plain>();
   EXPECT_EQ(a.kxManager(), &root);
@@ -79,7 +80,7 @@ TEST_F(Registry, IsInitNeedsTheFiveOwnersButNotTheServiceRoot) {
   EXPECT_FALSE(probe.IsInit());
   Cam& cam = Make("Cam").AddComponent<Cam>();
   EXPECT_TRUE(probe.IsInit());
-  EXPECT_EQ(probe.kxManager(), nullptr);
+  EXPECT_EQ(probe.TryGet<engine::Component>(RegistryEntry::KXMANAGER), nullptr);
   EXPECT_EQ(probe.cam(), &cam);
   h.world().DestroyImmediate(cam.gameObject());
   EXPECT_FALSE(probe.IsInit());  // a destroyed owner reads empty
@@ -93,7 +94,80 @@ TEST_F(Registry, LastCreatedWinsAndWorldsDoNotShareEntries) {
   EXPECT_EQ(probe.game(), &second);
   engine::testing::Harness other;
   Plain& elsewhere = other.world().CreateObject("P").AddComponent<Plain>();
-  EXPECT_EQ(elsewhere.game(), nullptr);
+  EXPECT_EQ(elsewhere.TryGet<engine::Component>(RegistryEntry::GAME), nullptr);
+}
+
+// Reading an empty entry names it; the TryGet form answers null; once the owner exists both
+// give it, and once it is destroyed the entry reads empty again.
+TEST_F(Registry, AnEmptyEntryIsAMissingObjectNamingItUnlessTriedFirst) {
+  using Read = engine::Component* (*)(const Plain&);
+  using Build = engine::Component& (*)(engine::GameObject&);
+  struct Case {
+    const char* name;
+    RegistryEntry entry;
+    Read read;
+    Build make;
+  };
+  const Case cases[] = {
+      {"GAME", RegistryEntry::GAME, [](const Plain& p) -> engine::Component* { return p.game(); },
+       [](engine::GameObject& o) -> engine::Component& { return o.AddComponent<Game>(); }},
+      {"DATAMANAGER", RegistryEntry::DATAMANAGER, [](const Plain& p) -> engine::Component* { return p.dataManager(); },
+       [](engine::GameObject& o) -> engine::Component& { return o.AddComponent<DataManager>(); }},
+      {"RESOURCESMANAGER", RegistryEntry::RESOURCESMANAGER,
+       [](const Plain& p) -> engine::Component* { return p.resourcesManager(); },
+       [](engine::GameObject& o) -> engine::Component& { return o.AddComponent<ResourcesManager>(); }},
+      {"KXMANAGER", RegistryEntry::KXMANAGER, [](const Plain& p) -> engine::Component* { return p.kxManager(); },
+       [](engine::GameObject& o) -> engine::Component& {
+         auto& root = o.AddComponent<ServiceKit::KXManager>();
+         o.world().Get<KXRegistry>().SetServiceRootInstance(&root);
+         o.AddComponent<Plain>();  // the creation step of any game component copies it in
+         return root;
+       }},
+      {"PLAYER", RegistryEntry::PLAYER, [](const Plain& p) -> engine::Component* { return p.player(); },
+       [](engine::GameObject& o) -> engine::Component& { return o.AddComponent<Player>(); }},
+      {"CAM", RegistryEntry::CAM, [](const Plain& p) -> engine::Component* { return p.cam(); },
+       [](engine::GameObject& o) -> engine::Component& { return o.AddComponent<Cam>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::Harness fresh;
+    const Plain& probe = fresh.world().CreateObject("Probe").AddComponent<Plain>();
+    try {
+      c.read(probe);
+      ADD_FAILURE() << "an empty entry was read";
+    } catch (const engine::MissingObject& error) {
+      EXPECT_EQ(error.object(), std::string("registry entry ") + c.name);
+    }
+    EXPECT_EQ(probe.TryGet<engine::Component>(c.entry), nullptr);
+    engine::GameObject& owner = fresh.world().CreateObject(c.name);
+    engine::Component& made = c.make(owner);
+    EXPECT_EQ(c.read(probe), &made);
+    EXPECT_EQ(probe.TryGet<engine::Component>(c.entry), &made);
+    fresh.world().DestroyImmediate(owner);
+    EXPECT_EQ(probe.TryGet<engine::Component>(c.entry), nullptr);
+    EXPECT_THROW(c.read(probe), engine::MissingObject);
+  }
+}
+
+TEST_F(Registry, AnEmptyEntryReadInACallbackIsReportedAndCounted) {
+  struct Reader : KXBehaviour {
+    int reads = 0;
+    void Update() override {
+      game()->isQuitting = false;  // never reached while GAME is empty
+      ++reads;
+    }
+  };
+  engine::testing::LogCapture logs(h.world().log());
+  Reader& reader = Make("Hud").AddComponent<Reader>();
+  h.StepFrames(2);
+  EXPECT_EQ(reader.reads, 0);
+  EXPECT_EQ(h.world().errors().count(), 2u);
+  EXPECT_TRUE(logs.Contains("Update of Hud (", engine::LogLevel::Error));
+  EXPECT_TRUE(logs.Contains("failed: missing object: registry entry GAME", engine::LogLevel::Error));
+  Make("Game").AddComponent<Game>();
+  h.StepFrames(1);
+  EXPECT_EQ(reader.reads, 1);
+  EXPECT_EQ(h.world().errors().count(), 2u);
 }
 
 TEST_F(Registry, DestructionHookSkipsTheQuittingCase) {
