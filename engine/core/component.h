@@ -7,11 +7,17 @@
 /// first FixedUpdate/Update (in creation order, never in the frame the component was
 /// created), OnDestroy when destroyed (only for components that were awoken).
 /// Update, FixedUpdate and LateUpdate run only for started components that are enabled on
-/// active objects. Trigger and collision callbacks reach enabled components on active objects.
+/// active objects, and only for types that override them: whether a type overrides each of
+/// the three is decided when it is added, so a component without per-frame work costs
+/// nothing per frame. Trigger and collision callbacks reach enabled components on active
+/// objects.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -67,6 +73,15 @@ class Component : public Object {
   /// Demangled type name, for logs.
   std::string typeName() const;
 
+  /// The World's component lists: every component, and one per per-frame callback.
+  enum ListKind : std::uint8_t { kAllList, kFixedUpdateList, kUpdateList, kLateUpdateList, kListCount };
+  /// Bit `1 << kind` set for each per-frame list a component of type T joins: set when T (or a
+  /// base between T and Component) declares that callback. A declaration that cannot be named
+  /// here (protected, private, overloaded) is taken as an override: the component then joins
+  /// the list, which is always correct, only not free.
+  template <class T>
+  static constexpr std::uint8_t FrameCallbacksOf();
+
  protected:
   Component() = default;
 
@@ -90,6 +105,10 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
   friend class ComponentCalls;
+  friend class ComponentList;
+  friend class StartQueue;
+
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
   struct Exposed {
     std::string name;
@@ -99,6 +118,10 @@ class Component : public Object {
   GameObject* _gameObject = nullptr;
   std::vector<Exposed> _exposed;
   std::uint64_t _createdFrame = 0;
+  std::uint64_t _sequence = 0;  // creation order within the World
+  std::array<std::uint32_t, kListCount> _listSlots{kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+  std::uint8_t _frameCallbacks = 0;
+  bool _startQueued = false;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
@@ -106,5 +129,26 @@ class Component : public Object {
   bool _destroyPending = false;
   bool _destroyed = false;
 };
+
+template <class T>
+constexpr std::uint8_t Component::FrameCallbacksOf() {
+  std::uint8_t mask = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= 1u << kFixedUpdateList;
+  } else {
+    mask |= 1u << kFixedUpdateList;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= 1u << kUpdateList;
+  } else {
+    mask |= 1u << kUpdateList;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= 1u << kLateUpdateList;
+  } else {
+    mask |= 1u << kLateUpdateList;
+  }
+  return mask;
+}
 
 }  // namespace engine

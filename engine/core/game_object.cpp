@@ -67,9 +67,14 @@ GameObject* GameObject::FindPath(std::string_view path) const {
   return const_cast<GameObject*>(current);
 }
 
+void GameObject::Bind(Component& component, std::uint8_t frameCallbacks) {
+  component._gameObject = this;
+  component._world = &world();
+  component._frameCallbacks = frameCallbacks;
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
-  ref._gameObject = this;
   _components.push_back(std::move(component));
   world().OnComponentAdded(ref);
   return ref;

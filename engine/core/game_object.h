@@ -48,8 +48,16 @@ class GameObject final : public Object {
   /// Descendant at a '/'-separated path of names ("Body/Detection/InRange"), or nullptr.
   GameObject* FindPath(std::string_view path) const;
 
+  /// Adds a T built from `args`; Awake/OnEnable run at once (after the BuildScope when one is open).
   template <class T, class... A>
   T& AddComponent(A&&... args);
+  /// Adds a T built from `args` and calls `init(T&)` on it before Awake/OnEnable, so designer
+  /// fields are in place when the component first looks at them, inside a BuildScope or not.
+  /// In `init` the component knows its object (gameObject(), transform(), world()) but is not
+  /// registered yet (Refs to it read null, it receives nothing). If `init` throws, the
+  /// component is discarded and the exception goes to the caller.
+  template <class T, class Init, class... A>
+  T& AddComponentWith(Init&& init, A&&... args);
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -71,6 +79,8 @@ class GameObject final : public Object {
  private:
   friend class World;
   explicit GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+  /// Binds a new component to this object before it is attached.
+  void Bind(Component& component, std::uint8_t frameCallbacks);
   Component& Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -91,6 +101,19 @@ T& GameObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   auto component = std::make_unique<T>(std::forward<A>(args)...);
   T& ref = *component;
+  Bind(ref, Component::FrameCallbacksOf<T>());
+  Attach(std::move(component));
+  return ref;
+}
+
+template <class T, class Init, class... A>
+T& GameObject::AddComponentWith(Init&& init, A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+  static_assert(std::is_invocable_v<Init&, T&>, "init is called as init(T&)");
+  auto component = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *component;
+  Bind(ref, Component::FrameCallbacksOf<T>());
+  init(ref);
   Attach(std::move(component));
   return ref;
 }

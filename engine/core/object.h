@@ -33,6 +33,7 @@ class Object {
  private:
   friend class World;
   friend class ObjectTable;
+  friend class GameObject;
   World* _world = nullptr;
   const ObjectTable* _table = nullptr;
   ObjectId _id;

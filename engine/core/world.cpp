@@ -11,7 +11,7 @@ World::World(WorldOptions options)
       _random(_options.seed),
       _routines(*this) {
   _log.SetLevel(_options.logLevel);
-  _components.reserve(256);
+  _components.Reserve(256);
   _awakeQueue.reserve(64);
 }
 
@@ -50,9 +50,13 @@ void World::OnComponentAdded(Component& component) {
   component._world = this;
   _table.Add(component);
   component._createdFrame = _time.frameCount();
-  _components.push_back(&component);
+  component._sequence = ++_componentSequence;
+  _components.Add(component);
+  if (component._frameCallbacks & (1u << Component::kFixedUpdateList)) _fixedUpdates.Add(component);
+  if (component._frameCallbacks & (1u << Component::kUpdateList)) _updates.Add(component);
+  if (component._frameCallbacks & (1u << Component::kLateUpdateList)) _lateUpdates.Add(component);
   if (_buildDepth > 0) {
-    _awakeQueue.push_back(&component);
+    _awakeQueue.emplace_back(component);
     return;
   }
   if (component.gameObject().activeInHierarchy()) {
@@ -64,8 +68,8 @@ void World::OnComponentAdded(Component& component) {
 void World::FlushAwake() {
   // Awake of one component may create further objects; those join the queue and run too.
   for (std::size_t i = 0; i < _awakeQueue.size(); ++i) {
-    Component* c = _awakeQueue[i];
-    if (c->_destroyed || c->_awoken || !c->gameObject().activeInHierarchy()) continue;
+    Component* c = _awakeQueue[i].Get();  // null when destroyed inside the scope
+    if (!c || c->_destroyed || c->_awoken || !c->gameObject().activeInHierarchy()) continue;
     Awaken(*c);
     if (c->_enabled && c->gameObject().activeInHierarchy()) Enable(*c);
   }
@@ -80,6 +84,7 @@ void World::Awaken(Component& component) {
 void World::Enable(Component& component) {
   if (component._enabledCalled || component._destroyed) return;
   component._enabledCalled = true;
+  _starts.Add(component);
   Guard(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
@@ -140,25 +145,18 @@ void World::ReportError(const Component* component, std::string_view callback, s
 // ---- frame ----------------------------------------------------------------------------
 
 template <class M>
-void World::ForEachRunnable(M method, std::string_view callback) {
-  const std::size_t count = _components.size();
+void World::ForEachRunnable(ComponentList& list, M method, std::string_view callback) {
+  // Components added meanwhile are past `count`; they have not started anyway.
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
+    Component* c = list[i];
     if (!c || !c->_started || !c->_enabled || c->_destroyed || !c->gameObject().activeInHierarchy()) continue;
     Guard(*c, callback, [&] { (c->*method)(); });
   }
 }
 
 void World::RunStarts() {
-  const std::uint64_t frame = _time.frameCount();
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
-    if (!c || c->_started || !c->_awoken || c->_destroyed || c->_createdFrame >= frame) continue;
-    if (!c->_enabled || !c->gameObject().activeInHierarchy()) continue;
-    c->_started = true;
-    Guard(*c, "Start", [&] { c->Start(); });
-  }
+  _starts.Run(_time.frameCount(), [this](Component& c) { Guard(c, "Start", [&] { c.Start(); }); });
 }
 
 void World::RunPhase(FramePhase phase) {
@@ -170,24 +168,24 @@ void World::Frame(float unscaledDelta) {
   RunStarts();
   for (int s = 0; s < steps; ++s) {
     _time.BeginFixedStep();
-    ForEachRunnable(&Component::FixedUpdate, "FixedUpdate");
+    ForEachRunnable(_fixedUpdates, &Component::FixedUpdate, "FixedUpdate");
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnFixedStep();
     _routines.ResumeFixed();
     _time.EndFixedStep();
   }
   RunPhase(FramePhase::Input);
   RunStarts();
-  ForEachRunnable(&Component::Update, "Update");
+  ForEachRunnable(_updates, &Component::Update, "Update");
   _routines.ResumeFrame();
   RunPhase(FramePhase::Tweens);
   RunPhase(FramePhase::Animators);
-  ForEachRunnable(&Component::LateUpdate, "LateUpdate");
+  ForEachRunnable(_lateUpdates, &Component::LateUpdate, "LateUpdate");
   RunPhase(FramePhase::CameraBrain);
   RunPhase(FramePhase::Render);
   _routines.ResumeEndOfFrame();
   RunPhase(FramePhase::EndOfFrame);
   FlushDestroys();
-  if (_componentsDirty) CompactComponents();
+  CompactComponents();
 }
 
 void World::Pause(bool paused) {
@@ -286,10 +284,8 @@ void World::Unlink(GameObject& object) {
   for (GameObject* child : object._children) Unlink(*child);
   for (const auto& c : object._components) {
     if (_table.Get(c->id()) == c.get()) _table.Remove(*c);
-    auto it = std::find(_components.begin(), _components.end(), c.get());
-    if (it != _components.end()) *it = nullptr;
+    RemoveFromLists(*c);
   }
-  _componentsDirty = true;
   _table.Remove(object);
 }
 
@@ -320,16 +316,23 @@ void World::DestroyComponentNow(Component& component) {
   if (component._destroyed) return;
   GameObject& object = component.gameObject();
   Retire(component);
-  auto it = std::find(_components.begin(), _components.end(), &component);
-  if (it != _components.end()) *it = nullptr;
-  _componentsDirty = true;
+  RemoveFromLists(component);
   _table.Remove(component);
   std::erase_if(object._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
+void World::RemoveFromLists(Component& component) {
+  _components.Remove(component);
+  _fixedUpdates.Remove(component);
+  _updates.Remove(component);
+  _lateUpdates.Remove(component);
+}
+
 void World::CompactComponents() {
-  std::erase(_components, nullptr);
-  _componentsDirty = false;
+  _components.Compact();
+  _fixedUpdates.Compact();
+  _updates.Compact();
+  _lateUpdates.Compact();
 }
 
 }  // namespace engine

@@ -16,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component_list.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "engine/core/start_queue.h"
 #include "engine/routines/scheduler.h"
 #include "engine/time/time.h"
 
@@ -141,7 +143,8 @@ class World {
 
   void RunStarts();
   template <class M>
-  void ForEachRunnable(M method, std::string_view callback);
+  void ForEachRunnable(ComponentList& list, M method, std::string_view callback);
+  void RemoveFromLists(Component& component);
   void Awaken(Component& component);
   void Enable(Component& component);
   void Disable(Component& component);
@@ -166,14 +169,18 @@ class World {
   RoutineScheduler _routines;
   std::vector<SystemSlot> _systems;
   std::vector<std::unique_ptr<GameObject>> _objects;  // owned, in creation order
-  std::vector<Component*> _components;                // creation order; null once destroyed
-  std::vector<Component*> _awakeQueue;
+  ComponentList _components{Component::kAllList};     // every component, creation order
+  ComponentList _fixedUpdates{Component::kFixedUpdateList};
+  ComponentList _updates{Component::kUpdateList};
+  ComponentList _lateUpdates{Component::kLateUpdateList};
+  StartQueue _starts;
+  std::uint64_t _componentSequence = 0;
+  std::vector<Ref<Component>> _awakeQueue;
   std::vector<Ref<GameObject>> _pendingDestroys;
   std::vector<Ref<Component>> _pendingComponentDestroys;
   std::vector<Ref<GameObject>> _destroyScratch;
   std::vector<Ref<Component>> _componentDestroyScratch;
   int _buildDepth = 0;
-  bool _componentsDirty = false;
 };
 
 template <class T>
@@ -196,7 +203,7 @@ T* World::TryGet() const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : _components) {
+  for (Component* c : _components.items()) {
     if (!c || c->_destroyPending) continue;
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
     if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -206,7 +213,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
-  for (Component* c : _components) {
+  for (Component* c : _components.items()) {
     if (!c || c->_destroyPending) continue;
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);

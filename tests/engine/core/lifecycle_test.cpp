@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
 
@@ -58,32 +64,102 @@ TEST(Lifecycle, BuildScopeDefersAwakeUntilTheWholeTreeExists) {
   EXPECT_THAT(j, ElementsAre("Parent.Awake", "Parent.OnEnable", "Child.Awake", "Child.OnEnable"));
 }
 
-// Spawns an object from Update on the first frame it runs.
-class Spawner : public Component {
+// ---- objects created during a frame act from the next frame ----------------------------
+
+// Writes "<frame>:<callback>" for every call it gets.
+class FrameNoter : public Component {
  public:
-  explicit Spawner(Journal& j) : _j(j) {}
-  Recorder* spawned = nullptr;
+  explicit FrameNoter(Journal& j) : _j(j) {}
 
  protected:
-  void Update() override {
-    if (!spawned) spawned = &world().CreateObject("Spawned").AddComponent<Recorder>(_j);
-  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
 
  private:
+  void Note(const char* what) { _j.push_back(std::to_string(world().time().frameCount()) + ":" + what); }
   Journal& _j;
 };
 
-TEST(Lifecycle, ObjectCreatedDuringAFrameUpdatesFromTheNextFrame) {
-  Journal j;  // outlives the World, whose teardown still writes to it
-  testing::Harness h;
-  Spawner& spawner = h.world().CreateObject("Spawner").AddComponent<Spawner>(j);
-  h.StepFrames(1);
-  ASSERT_NE(spawner.spawned, nullptr);
-  EXPECT_THAT(j, ElementsAre("Spawned.Awake", "Spawned.OnEnable"));  // no Start, no Update yet
-  j.clear();
-  h.StepFrames(1);
-  EXPECT_THAT(Only(j, "Start"), ElementsAre("Spawned.Start"));
-  EXPECT_EQ(spawner.spawned->updates, 1);
+enum class SpawnPoint { Start, FixedUpdate, PhysicsCallback, InputPhase, Update, LateUpdate, EndOfFrame };
+
+// Creates one FrameNoter object at its spawn point, the first time that point is reached.
+struct SpawnOnce {
+  SpawnPoint point;
+  Journal* journal = nullptr;
+  std::uint64_t frame = 0;  // frame of the spawn, 0 until then
+  void At(SpawnPoint reached, World& w) {
+    if (reached != point || frame != 0) return;
+    frame = w.time().frameCount();
+    w.CreateObject("Spawned").AddComponent<FrameNoter>(*journal);
+  }
+};
+
+class Spawner : public Component {
+ public:
+  explicit Spawner(SpawnOnce& spawn) : _spawn(spawn) {}
+
+ protected:
+  void Start() override { _spawn.At(SpawnPoint::Start, world()); }
+  void FixedUpdate() override { _spawn.At(SpawnPoint::FixedUpdate, world()); }
+  void Update() override { _spawn.At(SpawnPoint::Update, world()); }
+  void LateUpdate() override { _spawn.At(SpawnPoint::LateUpdate, world()); }
+  void OnTriggerEnter(physics::Collider&) override { _spawn.At(SpawnPoint::PhysicsCallback, world()); }
+
+ private:
+  SpawnOnce& _spawn;
+};
+
+struct PhaseSpawner : System {
+  explicit PhaseSpawner(World& w) : world(w) {}
+  void OnPhase(FramePhase phase) override {
+    if (!spawn) return;
+    if (phase == FramePhase::Input) spawn->At(SpawnPoint::InputPhase, world);
+    if (phase == FramePhase::EndOfFrame) spawn->At(SpawnPoint::EndOfFrame, world);
+  }
+  World& world;
+  SpawnOnce* spawn = nullptr;
+};
+
+TEST(Lifecycle, ObjectCreatedDuringAFrameStartsAndUpdatesFromTheNextFrame) {
+  const std::pair<SpawnPoint, const char*> points[] = {
+      {SpawnPoint::Start, "Start"},
+      {SpawnPoint::FixedUpdate, "FixedUpdate"},
+      {SpawnPoint::PhysicsCallback, "trigger enter"},
+      {SpawnPoint::InputPhase, "input phase"},
+      {SpawnPoint::Update, "Update"},
+      {SpawnPoint::LateUpdate, "LateUpdate"},
+      {SpawnPoint::EndOfFrame, "end of frame"},
+  };
+  for (const auto& [point, label] : points) {
+    Journal j;
+    testing::Harness h(1, 0.02f);  // one fixed step per frame
+    World& w = h.world();
+    SpawnOnce spawn{point, &j};
+    w.Get<PhaseSpawner>().spawn = &spawn;
+    GameObject& spawner = w.CreateObject("Spawner");
+    spawner.AddComponent<physics::Rigidbody>().SetKinematic(true);
+    spawner.AddComponent<physics::SphereCollider>(0.5f).SetTrigger(true);
+    spawner.AddComponent<Spawner>(spawn);
+    GameObject& visitor = w.CreateObject("Visitor");  // overlaps the trigger from the first step
+    visitor.AddComponent<physics::Rigidbody>().SetUseGravity(false);
+    visitor.AddComponent<physics::SphereCollider>(0.5f);
+    h.StepFrames(3);
+    ASSERT_NE(spawn.frame, 0u) << label;
+    const std::string spawned = std::to_string(spawn.frame);
+    const std::string next = std::to_string(spawn.frame + 1);
+    ASSERT_LT(spawn.frame, 3u) << label;  // the frame after the spawn is in the journal
+    const std::vector<std::string> expected = {spawned + ":Awake",    spawned + ":OnEnable", next + ":Start",
+                                               next + ":FixedUpdate", next + ":Update",      next + ":LateUpdate"};
+    std::vector<std::string> upToNext;
+    for (const std::string& line : j) {
+      if (std::stoull(line) <= spawn.frame + 1) upToNext.push_back(line);
+    }
+    EXPECT_EQ(upToNext, expected) << "spawned from " << label;
+  }
 }
 
 TEST(Lifecycle, StartRunsBeforeTheFirstFixedUpdate) {
@@ -124,6 +200,92 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_THAT(late, ElementsAre("Victim.LateUpdate", "Child.LateUpdate"));
   std::vector<std::string> tail(j.end() - 4, j.end());
   EXPECT_THAT(tail, ElementsAre("Victim.OnDisable", "Victim.OnDestroy", "Child.OnDisable", "Child.OnDestroy"));
+}
+
+TEST(Lifecycle, DestroysRequestedFromOnDestroyHappenInTheSameFrame) {
+  Journal j;
+  testing::Harness h;
+  World& w = h.world();
+  struct Chain : Component {
+    Ref<GameObject> nextObject;
+    Ref<Component> nextComponent;
+    void OnDestroy() override {
+      if (GameObject* o = nextObject.Get()) world().Destroy(*o);
+      if (Component* c = nextComponent.Get()) world().Destroy(*c);
+    }
+  };
+  Chain& first = w.CreateObject("First").AddComponent<Chain>();
+  Chain& second = w.CreateObject("Second").AddComponent<Chain>();
+  GameObject& keeper = w.CreateObject("Keeper");
+  Recorder& lastPart = keeper.AddComponent<Recorder>(j);
+  first.nextObject = second.gameObject();
+  second.nextComponent = lastPart;
+  Ref<GameObject> secondRef(second.gameObject());
+  Ref<Recorder> lastRef(lastPart);
+  h.StepFrames(1);
+  w.Destroy(first.gameObject());
+  h.StepFrames(1);
+  EXPECT_FALSE(secondRef);
+  EXPECT_FALSE(lastRef);
+  EXPECT_EQ(keeper.GetComponent<Recorder>(), nullptr);
+  EXPECT_THAT(Only(j, "OnDestroy"), ElementsAre("Keeper.OnDestroy"));
+}
+
+// ---- designer fields before Awake ---------------------------------------------------------
+
+struct Zone : Component {
+  std::string detectionID;
+  std::string idAtAwake = "(no Awake)";
+  std::string idAtEnable = "(no OnEnable)";
+  std::string objectAtInit;
+  int radius = 0;
+  explicit Zone(int r) : radius(r) {}
+  void Awake() override { idAtAwake = detectionID; }
+  void OnEnable() override { idAtEnable = detectionID; }
+};
+
+TEST(AddComponentWith, FieldsAreSetBeforeAwakeAndOnEnableWhereverTheComponentIsBuilt) {
+  enum class Where { Plain, InsideBuildScope, InactiveObject };
+  for (Where where : {Where::Plain, Where::InsideBuildScope, Where::InactiveObject}) {
+    testing::Harness h;
+    World& w = h.world();
+    GameObject& o = w.CreateObject("Body");
+    if (where == Where::InactiveObject) o.SetActive(false);
+    auto setUp = [](Zone& z) {
+      z.detectionID = "InRange";
+      z.objectAtInit = z.gameObject().name();
+    };
+    Zone* zone = nullptr;
+    if (where == Where::InsideBuildScope) {
+      World::BuildScope scope(w);
+      zone = &o.AddComponentWith<Zone>(setUp, 3);
+    } else {
+      zone = &o.AddComponentWith<Zone>(setUp, 3);
+    }
+    o.SetActive(true);
+    const int row = static_cast<int>(where);
+    EXPECT_EQ(zone->idAtAwake, "InRange") << "row " << row;
+    EXPECT_EQ(zone->idAtEnable, "InRange") << "row " << row;
+    EXPECT_EQ(zone->objectAtInit, "Body") << "row " << row;
+    EXPECT_EQ(zone->radius, 3) << "row " << row;
+    EXPECT_EQ(o.GetComponent<Zone>(), zone) << "row " << row;
+  }
+}
+
+TEST(AddComponentWith, AThrowingInitAddsNothingAndReachesTheCaller) {
+  testing::Harness h;
+  World& w = h.world();
+  GameObject& o = w.CreateObject("Body");
+  const std::size_t before = w.objects().liveCount();
+  EXPECT_THROW(o.AddComponentWith<Zone>([](Zone&) { throw MissingKey("detectionID"); }, 1), MissingKey);
+  EXPECT_EQ(o.GetComponent<Zone>(), nullptr);
+  EXPECT_TRUE(o.components().empty());
+  EXPECT_EQ(w.objects().liveCount(), before);
+  EXPECT_EQ(w.FindObjectOfType<Zone>(), nullptr);
+  h.StepFrames(2);  // nothing of it is called later
+  EXPECT_EQ(w.errors().count(), 0u);
+  Zone& again = o.AddComponentWith<Zone>([](Zone& z) { z.detectionID = "Again"; }, 2);
+  EXPECT_EQ(again.idAtAwake, "Again");
 }
 
 TEST(Lifecycle, ActivationDeliversEnableDisableAndPausesUpdates) {
