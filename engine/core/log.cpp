@@ -128,7 +128,7 @@ void Logger::RemoveListener(int id) {
 }
 
 void Logger::Write(LogLevel level, std::string_view message) {
-  if (level == LogLevel::Off) return;
+  if (!ShouldLog(level)) return;
   _impl->log(ToSpd(level), spdlog::string_view_t(message.data(), message.size()));
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 /// Levelled logging, one logger per World. spdlog stays behind this header so that it is
-/// not compiled into every file; callers format their text with fmt when they need to.
+/// not compiled into every file. The formatting forms (`Debug("x = {}", x)`) format only when
+/// the line passes the level check, so a disabled debug line costs one level test.
+
+#include <fmt/core.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace spdlog {
 class logger;
@@ -47,6 +51,33 @@ class Logger {
   void Info(std::string_view message) { Write(LogLevel::Info, message); }
   void Warn(std::string_view message) { Write(LogLevel::Warn, message); }
   void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+  /// Formats `format` with `args` (fmt syntax) and writes it, only when `level` is enabled.
+  template <class... T>
+  void Log(LogLevel level, fmt::format_string<T...> format, T&&... args) {
+    if (!ShouldLog(level)) return;
+    Write(level, fmt::vformat(format, fmt::make_format_args(args...)));
+  }
+  template <class... T>
+  void Trace(fmt::format_string<T...> format, T&&... args) {
+    Log(LogLevel::Trace, format, std::forward<T>(args)...);
+  }
+  template <class... T>
+  void Debug(fmt::format_string<T...> format, T&&... args) {
+    Log(LogLevel::Debug, format, std::forward<T>(args)...);
+  }
+  template <class... T>
+  void Info(fmt::format_string<T...> format, T&&... args) {
+    Log(LogLevel::Info, format, std::forward<T>(args)...);
+  }
+  template <class... T>
+  void Warn(fmt::format_string<T...> format, T&&... args) {
+    Log(LogLevel::Warn, format, std::forward<T>(args)...);
+  }
+  template <class... T>
+  void Error(fmt::format_string<T...> format, T&&... args) {
+    Log(LogLevel::Error, format, std::forward<T>(args)...);
+  }
 
   const std::string& name() const { return _name; }
 
