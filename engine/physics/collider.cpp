@@ -37,10 +37,16 @@ Rigidbody* Collider::attachedRigidbody() const { return _physics ? _physics->Att
 
 int Collider::layer() const { return gameObject().layer(); }
 
-void Collider::OnEnable() { world().Get<PhysicsWorld>().Register(*this); }
+bool Collider::inPhysics() const { return _physics && _physics->InPhysics(*this); }
+
+void Collider::OnEnable() { world().Get<PhysicsWorld>().Enable(*this); }
 
 void Collider::OnDisable() {
-  if (_physics) _physics->Unregister(*this);
+  if (_physics) _physics->Disable(*this);
+}
+
+void Collider::OnDestroy() {
+  if (_physics) _physics->Release(*this);
 }
 
 void Collider::GeometryChanged() {

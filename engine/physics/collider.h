@@ -3,7 +3,8 @@
 /// CapsuleCollider, BoxCollider).
 ///
 /// A collider joins physics in OnEnable and leaves it in OnDisable (deactivating its object
-/// or disabling the component). Its body is the nearest enabled Rigidbody on its own object or
+/// or disabling the component); its Bullet objects stay until it is destroyed, so enabling it
+/// again allocates nothing. Its body is the nearest enabled Rigidbody on its own object or
 /// an ancestor (`attachedRigidbody()`); without one it is static. Non-trigger colliders form
 /// their body's shape; a trigger is its own contact-free sensor that follows its object.
 /// Its layer is its object's layer (a body's solid shape uses the body object's layer).
@@ -48,7 +49,7 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   int layer() const;
   /// True while the collider takes part in physics (enabled on an active object).
-  bool inPhysics() const { return _slot >= 0; }
+  bool inPhysics() const;
 
   /// This collider's geometry for the given world scale of its object.
   virtual ShapeDesc Describe(const glm::vec3& lossyScale) const = 0;
@@ -57,6 +58,7 @@ class Collider : public Component {
   Collider() = default;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() final;
   /// Derived setters call this after changing the geometry.
   void GeometryChanged();
 

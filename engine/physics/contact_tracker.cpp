@@ -14,7 +14,8 @@ std::uint64_t PairKey(std::uint32_t low, std::uint32_t high) {
 }  // namespace
 
 ContactTracker::ContactTracker() {
-  _raw.reserve(kInitialCapacity);
+  _arrived.reserve(kInitialCapacity);
+  _order.reserve(kInitialCapacity);
   _current.reserve(kInitialCapacity);
   _previous.reserve(kInitialCapacity);
   _events.reserve(2 * kInitialCapacity);
@@ -23,7 +24,8 @@ ContactTracker::ContactTracker() {
 void ContactTracker::BeginStep() {
   _previous.swap(_current);
   _current.clear();
-  _raw.clear();
+  _arrived.clear();
+  _order.clear();
   _events.clear();
 }
 
@@ -34,23 +36,34 @@ void ContactTracker::AddPoint(ColliderKey a, ColliderKey b, bool trigger, const 
     std::swap(a, b);
     normal = -normal;
   }
-  _raw.push_back(RawPoint{PairKey(a.serial, b.serial), static_cast<std::uint32_t>(_raw.size()), a, b, trigger,
-                          ContactPoint{point, normal, separation}});
+  const std::uint64_t key = PairKey(a.serial, b.serial);
+  if (_arrived.empty() || _arrived.back().key != key) {
+    _order.push_back(Arrival{key, static_cast<std::uint32_t>(_arrived.size())});
+    TrackedPair& pair = _arrived.emplace_back();
+    pair.key = key;
+    pair.a = a;
+    pair.b = b;
+    pair.trigger = trigger;
+  }
+  TrackedPair& pair = _arrived.back();
+  if (pair.pointCount < Collision::kMaxContacts)
+    pair.points[pair.pointCount++] = ContactPoint{point, normal, separation};
 }
 
 void ContactTracker::Finish() {
-  std::sort(_raw.begin(), _raw.end(),
-            [](const RawPoint& l, const RawPoint& r) { return l.key != r.key ? l.key < r.key : l.order < r.order; });
-  for (const RawPoint& raw : _raw) {
-    if (_current.empty() || _current.back().key != raw.key) {
-      TrackedPair& pair = _current.emplace_back();
-      pair.key = raw.key;
-      pair.a = raw.a;
-      pair.b = raw.b;
-      pair.trigger = raw.trigger;
+  // Points of one pair that arrived apart (several manifolds) merge in arrival order.
+  std::sort(_order.begin(), _order.end(),
+            [](const Arrival& l, const Arrival& r) { return l.key != r.key ? l.key < r.key : l.index < r.index; });
+  for (const Arrival& arrival : _order) {
+    const TrackedPair& from = _arrived[arrival.index];
+    if (_current.empty() || _current.back().key != arrival.key) {
+      _current.push_back(from);
+      continue;
     }
     TrackedPair& pair = _current.back();
-    if (pair.pointCount < Collision::kMaxContacts) pair.points[pair.pointCount++] = raw.point;
+    for (int i = 0; i < from.pointCount && pair.pointCount < Collision::kMaxContacts; ++i) {
+      pair.points[pair.pointCount++] = from.points[i];
+    }
   }
 
   std::size_t p = 0;
@@ -71,7 +84,8 @@ void ContactTracker::Finish() {
 }
 
 void ContactTracker::Clear() {
-  _raw.clear();
+  _arrived.clear();
+  _order.clear();
   _current.clear();
   _previous.clear();
   _events.clear();

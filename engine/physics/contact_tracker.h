@@ -55,16 +55,14 @@ class ContactTracker {
   void Clear();
 
  private:
-  struct RawPoint {
+  /// A pair as it arrived (consecutive points of one pair share one), and its place in line.
+  struct Arrival {
     std::uint64_t key;
-    std::uint32_t order;  // insertion order, so that sorting is deterministic
-    ColliderKey a;
-    ColliderKey b;
-    bool trigger;
-    ContactPoint point;
+    std::uint32_t index;  // into _arrived, so that sorting keeps arrival order within a key
   };
 
-  std::vector<RawPoint> _raw;
+  std::vector<TrackedPair> _arrived;
+  std::vector<Arrival> _order;
   std::vector<TrackedPair> _current;
   std::vector<TrackedPair> _previous;
   std::vector<ContactEvent> _events;

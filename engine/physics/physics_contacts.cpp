@@ -1,5 +1,7 @@
 // Contacts of a step: gathered from Bullet's manifolds, then delivered as callbacks.
 
+#include <string_view>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
@@ -9,20 +11,22 @@
 namespace engine::physics {
 
 namespace {
-const char* TriggerCallbackName(ContactPhase phase) {
+using namespace std::string_view_literals;
+
+std::string_view TriggerCallbackName(ContactPhase phase) {
   switch (phase) {
     case ContactPhase::Enter:
-      return "OnTriggerEnter";
+      return "OnTriggerEnter"sv;
     case ContactPhase::Stay:
-      return "OnTriggerStay";
+      return "OnTriggerStay"sv;
     case ContactPhase::Exit:
-      return "OnTriggerExit";
+      return "OnTriggerExit"sv;
   }
-  return "OnTrigger";
+  return "OnTrigger"sv;
 }
 
 void CallTrigger(World& world, GameObject& object, ContactPhase phase, Collider& other) {
-  const char* name = TriggerCallbackName(phase);
+  const std::string_view name = TriggerCallbackName(phase);
   const auto& components = object.components();
   // By index: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
@@ -50,7 +54,7 @@ void CallCollision(World& world, GameObject& object, ContactPhase phase, const C
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
     if (!c.isActiveAndEnabled()) continue;
-    world.Guard(c, enter ? "OnCollisionEnter" : "OnCollisionExit", [&] {
+    world.Guard(c, enter ? "OnCollisionEnter"sv : "OnCollisionExit"sv, [&] {
       if (enter) {
         ComponentCalls::CollisionEnter(c, collision);
       } else {
@@ -70,30 +74,39 @@ void PhysicsScene::CollectContacts() {
     if (points == 0) continue;
     const btCollisionObject& objectA = *manifold.getBody0();
     const btCollisionObject& objectB = *manifold.getBody1();
+    // Both sides, and so the contact rules, are the same for every point unless a side is a
+    // compound body, whose points name the child they touch.
+    int lastA = -1;
+    int lastB = -1;
+    bool keep = false;
+    bool trigger = false;
+    ColliderKey keyA;
+    ColliderKey keyB;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
       if (point.getDistance() > 0.0f) continue;
       const int slotA = ColliderSlotOf(objectA, point.m_index0);
       const int slotB = ColliderSlotOf(objectB, point.m_index1);
-      if (slotA < 0 || slotB < 0) continue;
-      const ColliderSlot& a = _colliders[static_cast<std::size_t>(slotA)];
-      const ColliderSlot& b = _colliders[static_cast<std::size_t>(slotB)];
-      if (a.body >= 0 && a.body == b.body) continue;
-      const bool trigger = a.trigger || b.trigger;
-      if (trigger ? (a.body < 0 && b.body < 0) : (!IsDynamicBody(a.body) && !IsDynamicBody(b.body))) continue;
+      if (slotA != lastA || slotB != lastB) {
+        lastA = slotA;
+        lastB = slotB;
+        keep = false;
+        if (slotA < 0 || slotB < 0) continue;
+        const ColliderSlot& a = _colliders[static_cast<std::size_t>(slotA)];
+        const ColliderSlot& b = _colliders[static_cast<std::size_t>(slotB)];
+        if (a.body >= 0 && a.body == b.body) continue;
+        trigger = a.trigger || b.trigger;
+        keep = trigger ? (a.body >= 0 || b.body >= 0) : (IsDynamicBody(a.body) || IsDynamicBody(b.body));
+        keyA = ColliderKey{slotA, a.serial};
+        keyB = ColliderKey{slotB, b.serial};
+      }
+      if (!keep) continue;
       const glm::vec3 where = 0.5f * (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB()));
       // Bullet's normal lies on B and points towards A.
-      _contacts.AddPoint(ColliderKey{slotA, a.serial}, ColliderKey{slotB, b.serial}, trigger, where,
-                         ToGlm(point.m_normalWorldOnB), point.getDistance());
+      _contacts.AddPoint(keyA, keyB, trigger, where, ToGlm(point.m_normalWorldOnB), point.getDistance());
     }
   }
   _contacts.Finish();
-}
-
-bool PhysicsScene::Alive(const ColliderKey& key) const {
-  if (key.slot < 0 || static_cast<std::size_t>(key.slot) >= _colliders.size()) return false;
-  const ColliderSlot& s = _colliders[static_cast<std::size_t>(key.slot)];
-  return s.serial == key.serial && s.collider.Get() != nullptr;
 }
 
 void PhysicsScene::DeliverEvents() {

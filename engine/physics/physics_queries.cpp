@@ -13,8 +13,14 @@ namespace {
 // An unbounded ray stops this far away (metres); Bullet needs an end point.
 constexpr float kFarRay = 1.0e5f;
 
+/// Objects parked or otherwise out of pairs are out of queries too.
+bool LiveObject(const btBroadphaseProxy* proxy) {
+  return (static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex3() & PairFlags::kLive) != 0;
+}
+
 bool Accepts(const ColliderSlot& s, LayerMask mask, TriggerQuery triggers) {
-  if (!s.collider.Get()) return false;
+  // In physics: its own live object, or a part of its body's Bullet shape.
+  if (!s.enabled || !s.collider.Get() || (!s.live && s.member < 0)) return false;
   if (s.trigger && triggers == TriggerQuery::Ignore) return false;
   return ((mask >> (static_cast<unsigned>(s.layer) & 31u)) & 1u) != 0;
 }
@@ -28,6 +34,7 @@ class NearestRay final : public btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 0, 0};
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!LiveObject(proxy)) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const int standalone = object->getUserIndex();
     // Bodies are judged per collider in addSingleResult.
@@ -61,7 +68,7 @@ class SphereOverlap final : public btCollisionWorld::ContactResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == &_probe) return false;
+    if (object == &_probe || !LiveObject(proxy)) return false;
     const int standalone = object->getUserIndex();
     return standalone < 0 || Accepts(_scene.colliderSlot(standalone), _mask, _triggers);
   }

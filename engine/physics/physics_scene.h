@@ -2,9 +2,21 @@
 /// The Bullet side of a PhysicsWorld (internal to engine/physics): the Bullet objects, the
 /// tables that map them to our colliders and bodies, pose syncing, contacts and queries.
 ///
+/// Tables: a collider or body gets a slot the first time it is enabled and keeps it, with its
+/// Bullet objects, until it is destroyed. Disabling *parks* it: its objects stay in Bullet's
+/// world but leave every pair and query and stop being simulated; enabling brings them back
+/// without allocating. Only a shape change, the first enable and destroy build or free Bullet
+/// objects.
+///
+/// Structure changes (a body's solid colliders, a new object entering Bullet's world) are
+/// applied by `Flush`, which every step and query runs first: within one SetActive cascade a
+/// body is never rebuilt for a state it only passes through. New Bullet objects enter the world
+/// in the order their components were enabled.
+///
 /// Every Bullet collision object names its table entry by user index: a standalone object (a
 /// static collider or a trigger) carries its collider slot in user index 1, a body carries its
-/// body slot in user index 2. Table entries hold generational refs and a registration serial.
+/// body slot in user index 2; user index 3 holds its pair flags (PairFlags below). Its
+/// broadphase group is its layer's bit and its mask that layer's row of the matrix.
 
 #include <cstdint>
 #include <memory>
@@ -23,22 +35,39 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_desc.h"
 
+class btEmptyShape;
+
 namespace engine::physics {
 
 class PhysicsWorld;
 class PhysicsScene;
 enum class TriggerQuery : std::uint8_t;
 
-/// Applies the layer matrix and the contact rules when Bullet proposes a pair.
+/// The pair filter's view of one Bullet object, kept in its user index 3.
+struct PairFlags {
+  static constexpr int kLive = 1 << 0;     ///< takes part in pairs and queries
+  static constexpr int kTrigger = 1 << 1;  ///< a trigger's own object
+  static constexpr int kHasBody = 1 << 2;  ///< a body's object, or a trigger on a body
+  static constexpr int kDynamic = 1 << 3;  ///< a dynamic body's object
+  static constexpr int kBodyShift = 8;     ///< the body slot + 1 sits above (0: none)
+
+  /// The contact rules on two flag words (layers are tested by the broadphase groups).
+  static bool Pair(int a, int b) {
+    if ((a & b & kLive) == 0) return false;
+    const int bodyA = a >> kBodyShift;
+    if (bodyA != 0 && bodyA == (b >> kBodyShift)) return false;  // parts of one body
+    if (((a | b) & kTrigger) != 0) return ((a | b) & kHasBody) != 0;
+    return ((a | b) & kDynamic) != 0;
+  }
+};
+
+/// Applies the layer matrix (broadphase groups) and the contact rules (pair flags) when
+/// Bullet proposes a pair.
 class PairFilter final : public btOverlapFilterCallback {
  public:
-  explicit PairFilter(const PhysicsScene& scene) : _scene(scene) {}
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
   /// While set, every pair passes (placeholder pairs that pre-size the pair cache).
   bool acceptAll = false;
-
- private:
-  const PhysicsScene& _scene;
 };
 
 /// Bullet's dispatcher with its list of contact manifolds reserved up front.
@@ -67,29 +96,40 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
 struct ColliderSlot {
   Ref<Collider> collider;
-  std::uint32_t serial = 0;  // 0 while the slot is free
-  int body = -1;             // body slot of the attached rigidbody, or -1 (static)
+  std::uint32_t serial = 0;  // 0 while free; a fresh one each time the collider enters physics
+  bool enabled = false;      // in physics; parked otherwise
+  int body = -1;             // slot of the nearest enabled body above, or -1 (static)
+  int member = -1;           // the body whose Bullet shape includes this collider's, or -1
   int layer = 0;
   bool trigger = false;
   glm::vec3 scale{1.0f};  // lossy scale the shape was built for
   ShapeDesc desc;
   std::unique_ptr<btCollisionShape> shape;
-  // A static collider or a trigger is its own object; a solid collider of a body has none.
+  // Its own Bullet object, made the first time the collider stands alone (a trigger, or a
+  // collider without a body) and kept; `live` while it stands alone and is enabled.
   std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+  bool live = false;
+  std::uint32_t seenVersion = 0;  // Transform pose version last synced
   glm::vec3 pushedPosition{0.0f};
   glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+  bool standalone() const { return trigger || body < 0; }
 };
 
 struct BodySlot {
   Ref<Rigidbody> rigidbody;
-  std::uint32_t serial = 0;  // 0 while the slot is free
+  bool enabled = false;  // in physics; parked otherwise
   int layer = 0;
   float mass = 0.0f;
   bool kinematic = false;
-  bool inWorld = false;
-  std::vector<int> solids;  // collider slots making up the shape, in child order
+  bool inWorld = false;    // in Bullet's world (kept there while parked)
+  bool dirty = false;      // its solid colliders may differ from `built`
+  bool rebuild = false;    // mass or kind changed: rebuild even when `built` is right
+  std::vector<int> built;  // collider slots making up its Bullet shape, in slot order
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
+  std::uint32_t syncedVersion = 0;  // Transform pose version after physics last wrote or read it
 };
 
 class PhysicsScene {
@@ -99,18 +139,22 @@ class PhysicsScene {
   PhysicsScene(const PhysicsScene&) = delete;
   PhysicsScene& operator=(const PhysicsScene&) = delete;
 
-  void Register(Collider& collider);
-  void Unregister(Collider& collider);
+  void Enable(Collider& collider);
+  void Disable(Collider& collider);
+  void Release(Collider& collider);
   void Rebuild(Collider& collider);
-  void Register(Rigidbody& rigidbody);
-  void Unregister(Rigidbody& rigidbody);
+  void Enable(Rigidbody& rigidbody);
+  void Disable(Rigidbody& rigidbody);
+  void Release(Rigidbody& rigidbody);
   void SettingsChanged(Rigidbody& rigidbody);
   Rigidbody* AttachedBody(const Collider& collider) const;
+  bool InPhysics(const Collider& collider) const;
   void SetGravity(const glm::vec3& gravity);
   /// Re-runs the pair filter for everything (after a layer matrix change).
   void Refilter();
 
-  /// Pushes changed poses, scales and layers into Bullet (for queries between steps).
+  /// Applies structure changes, then pushes changed poses, scales and layers into Bullet (for
+  /// queries between steps).
   void SyncForQuery() { PushPoses(false); }
   /// One Bullet step of `dt` seconds, then poses back to Transforms, then contacts and events.
   void Step(float dt);
@@ -120,51 +164,76 @@ class PhysicsScene {
   std::size_t OverlapSphere(const glm::vec3& center, float radius, LayerMask layerMask, std::vector<Collider*>& out,
                             TriggerQuery triggers);
 
-  std::size_t colliderCount() const { return _colliders.size() - _freeColliders.size(); }
-  std::size_t bodyCount() const { return _bodies.size() - _freeBodies.size(); }
+  std::size_t colliderCount() const { return _enabledColliders; }
+  std::size_t bodyCount() const { return _enabledBodies; }
   std::size_t contactPairCount() const { return _contacts.pairs().size(); }
 
-  /// The contact rules and the layer matrix for two Bullet objects.
-  bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
   /// The collider behind a Bullet object (for a body: its solid collider `child`), or -1.
   int ColliderSlotOf(const btCollisionObject& object, int child) const;
   const ColliderSlot& colliderSlot(int slot) const { return _colliders[static_cast<std::size_t>(slot)]; }
 
  private:
-  struct Side {
-    int layer;
-    int body;
-    bool trigger;
-    bool dynamic;
+  /// A Bullet object waiting to enter the world (see Flush), named by its slot and serial.
+  struct Entry {
+    bool body;
+    int slot;
+    std::uint32_t serial;
   };
-  Side SideOf(const btCollisionObject& object) const;
-  bool IsDynamicBody(int body) const;
 
+  bool IsDynamicBody(int body) const;
   int NewColliderSlot();
   int NewBodySlot();
+  /// The nearest enabled body on `object` or above it, or -1.
   int FindBodyFor(const GameObject& object) const;
   /// The body a collider belongs to (planes never belong to one), or -1.
   int BodyFor(const ColliderSlot& slot) const;
-  /// Takes a collider out of Bullet (its object, or its place in its body's shape); returns the
-  /// body whose shape must be rebuilt, or -1.
-  int Detach(int slot);
-  /// Puts a collider into Bullet according to its slot; returns the body to rebuild, or -1.
-  int Attach(int slot);
-  void MakeStandalone(int slot);
+
+  // ---- structure (physics_tables.cpp)
+  /// Brings a collider's Bullet side in line with its slot: its own object live or parked,
+  /// the bodies whose solid sets it enters or leaves marked dirty.
+  void UpdateAttachment(int slot);
+  void MakeObject(int slot);
+  void ApplyObjectKind(ColliderSlot& slot);
+  int ObjectFlags(const ColliderSlot& slot) const;
+  int BodyFlags(int body) const;
+  /// Colliders on `root` or beneath it whose nearest enabled body changed go to it.
+  void Rehome(const GameObject& root);
+  void FreeColliderSlot(int slot);
+  /// Every collider slot is checked against the body it should belong to.
+  void ResolveBody(int body, bool force);
   void RebuildBody(int body);
   void ApplyBodySettings(BodySlot& slot, const Rigidbody& rigidbody);
-  void AddToWorld(btCollisionObject& object, int body);
+  void ParkBody(BodySlot& slot, Rigidbody& rigidbody);
+  void PlaceBody(BodySlot& slot, const Rigidbody& rigidbody);
+
+  // ---- Bullet world membership (physics_scene.cpp)
+  void AddToWorld(btCollisionObject& object, int layer, int body);
   void RemoveFromWorld(btCollisionObject& object, int body);
-  void Readd(btCollisionObject& object, int body);
+  /// Drops the pairs of an object in the world and, when it is live, finds its overlaps anew
+  /// through the filter (after a change of its flags, layer or shape). Allocates nothing.
+  void Recollide(btCollisionObject& object);
+  /// Sets an object's broadphase group and mask for `layer`, then recollides it.
+  void SetFilter(btCollisionObject& object, int layer);
   void ColliderPose(const Collider& collider, const ColliderSlot& slot, glm::vec3& position, glm::quat& rotation) const;
+
+  // ---- per step (physics_step.cpp)
+  /// Applies pending structure: new objects enter the world in enable order, dirty bodies are
+  /// rebuilt when their solid colliders changed.
+  void Flush();
   /// `forStep`: right before a Bullet step (which updates bounds of active objects itself and
   /// takes the step's start velocities); otherwise for a query.
   void PushPoses(bool forStep);
-
   void PullPoses();
+
+  // ---- contacts (physics_contacts.cpp)
   void CollectContacts();
   void DeliverEvents();
-  bool Alive(const ColliderKey& key) const;
+  /// True while the collider of `key` is still the same one, enabled and alive.
+  bool Alive(const ColliderKey& key) const {
+    if (key.slot < 0 || static_cast<std::size_t>(key.slot) >= _colliders.size()) return false;
+    const ColliderSlot& s = _colliders[static_cast<std::size_t>(key.slot)];
+    return s.serial == key.serial && s.enabled && s.collider.Get() != nullptr;
+  }
   void DeliverTrigger(ContactPhase phase, const TrackedPair& pair);
   void DeliverCollision(ContactPhase phase, const TrackedPair& pair);
   void NotifyTrigger(ContactPhase phase, Collider& self, Collider& other, const ColliderKey& selfKey,
@@ -184,11 +253,17 @@ class PhysicsScene {
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<StepSolver> _solver;
   std::unique_ptr<StepWorld> _dynamics;
+  // The shape of bodies without solid colliders.
+  std::unique_ptr<btEmptyShape> _emptyShape;
   // Shapes used by compound body shapes live in collider slots, so bodies go first.
   std::vector<ColliderSlot> _colliders;
   std::vector<BodySlot> _bodies;
   std::vector<int> _freeColliders;
   std::vector<int> _freeBodies;
+  std::vector<Entry> _pending;
+  std::size_t _enabledColliders = 0;
+  std::size_t _enabledBodies = 0;
+  bool _anyDirty = false;
 
   ContactTracker _contacts;
   std::uint32_t _nextSerial = 1;

@@ -1,4 +1,10 @@
-// The per-step pose exchange between Transforms and Bullet.
+// The per-step work of a PhysicsScene: pending structure, and the pose exchange between
+// Transforms and Bullet.
+//
+// Poses: physics remembers each Transform's pose version after writing or reading it; a
+// different version before the next step means something else moved the object (a teleport
+// for a body, a new place for a standalone collider). Nothing is recomputed for objects that
+// did not move.
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_math.h"
@@ -6,53 +12,78 @@
 
 namespace engine::physics {
 
-void PhysicsScene::PushPoses(bool forStep) {
+void PhysicsScene::Flush() {
+  for (const Entry& e : _pending) {
+    if (e.body) {
+      BodySlot& b = _bodies[static_cast<std::size_t>(e.slot)];
+      if (b.enabled && b.dirty) ResolveBody(e.slot, false);
+      continue;
+    }
+    ColliderSlot& s = _colliders[static_cast<std::size_t>(e.slot)];
+    if (s.serial != e.serial || !s.live || s.objectInWorld) continue;
+    ColliderPose(*s.collider.Get(), s, s.pushedPosition, s.pushedRotation);
+    s.object->setWorldTransform(ToBullet(s.pushedPosition, s.pushedRotation));
+    s.seenVersion = s.collider.Get()->transform().poseVersion();
+    AddToWorld(*s.object, s.layer, -1);
+    s.objectInWorld = true;
+  }
+  _pending.clear();
+  if (!_anyDirty) return;
+  _anyDirty = false;
   for (std::size_t i = 0; i < _bodies.size(); ++i) {
     BodySlot& b = _bodies[i];
+    if (!b.dirty) continue;
+    if (!b.enabled) {
+      _anyDirty = true;  // parked: resolved once enabled again
+      continue;
+    }
+    ResolveBody(static_cast<int>(i), false);
+  }
+}
+
+void PhysicsScene::PushPoses(bool forStep) {
+  Flush();
+  for (std::size_t i = 0; i < _bodies.size(); ++i) {
+    BodySlot& b = _bodies[i];
+    if (!b.enabled) continue;
     Rigidbody* rb = b.rigidbody.Get();
     if (!rb) continue;
     const int layer = rb->gameObject().layer();
     if (layer != b.layer) {
       b.layer = layer;
-      if (b.inWorld) Readd(*b.body, static_cast<int>(i));
+      if (b.inWorld) SetFilter(*b.body, layer);
     }
     Transform& t = rb->transform();
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
     btRigidBody& body = *b.body;
+    const bool move = rb->_hasMovePosition || rb->_hasMoveRotation;
     if (b.kinematic) {
-      const bool move = rb->_hasMovePosition || rb->_hasMoveRotation;
-      const glm::vec3 targetPosition = rb->_hasMovePosition ? rb->_movePosition : position;
-      const glm::quat targetRotation = rb->_hasMoveRotation ? rb->_moveRotation : rotation;
-      if (targetPosition != rb->_syncedPosition || targetRotation != rb->_syncedRotation) {
-        const btTransform pose = ToBullet(targetPosition, targetRotation);
-        // Bullet derives a kinematic velocity from the previous pose: a move keeps it, a
-        // Transform change is a teleport and starts from rest.
-        body.setWorldTransform(pose);
-        if (!move) body.setInterpolationWorldTransform(pose);
-        rb->_syncedPosition = targetPosition;
-        rb->_syncedRotation = targetRotation;
+      if (move) {
+        const glm::vec3 targetPosition = rb->_hasMovePosition ? rb->_movePosition : t.position();
+        const glm::quat targetRotation = rb->_hasMoveRotation ? rb->_moveRotation : t.rotation();
+        if (targetPosition != rb->_syncedPosition || targetRotation != rb->_syncedRotation) {
+          // Bullet derives a kinematic velocity from the previous pose: a move keeps it.
+          body.setWorldTransform(ToBullet(targetPosition, targetRotation));
+          rb->_syncedPosition = targetPosition;
+          rb->_syncedRotation = targetRotation;
+          if (!forStep && b.inWorld) _dynamics->updateSingleAabb(&body);
+        }
+      } else if (t.poseVersion() != b.syncedVersion) {
+        // A Transform change is a teleport and starts from rest.
+        PlaceBody(b, *rb);
         if (!forStep && b.inWorld) _dynamics->updateSingleAabb(&body);
       }
       continue;
     }
-    const bool moved = rb->_hasMovePosition || rb->_hasMoveRotation;
-    if (moved || position != rb->_syncedPosition || rotation != rb->_syncedRotation) {
+    if (move || t.poseVersion() != b.syncedVersion) {
       // A teleport: the Transform (or MovePosition) was set since physics last wrote it.
-      if (moved) {
-        t.SetPositionAndRotation(rb->_hasMovePosition ? rb->_movePosition : position,
-                                 rb->_hasMoveRotation ? rb->_moveRotation : rotation);
+      if (move) {
+        t.SetPositionAndRotation(rb->_hasMovePosition ? rb->_movePosition : t.position(),
+                                 rb->_hasMoveRotation ? rb->_moveRotation : t.rotation());
         rb->_hasMovePosition = false;
         rb->_hasMoveRotation = false;
       }
-      const glm::vec3 p = t.position();
-      const glm::quat r = t.rotation();
-      const btTransform pose = ToBullet(p, r);
-      body.setWorldTransform(pose);
-      body.setInterpolationWorldTransform(pose);
+      PlaceBody(b, *rb);
       body.activate(true);
-      rb->_syncedPosition = p;
-      rb->_syncedRotation = r;
       if (!forStep) _dynamics->updateSingleAabb(&body);
     }
     if (forStep) {
@@ -61,22 +92,30 @@ void PhysicsScene::PushPoses(bool forStep) {
     }
   }
 
+  bool rebuilt = false;
   for (std::size_t i = 0; i < _colliders.size(); ++i) {
     ColliderSlot& s = _colliders[i];
+    if (!s.enabled) continue;
     Collider* c = s.collider.Get();
     if (!c) continue;
-    const Transform& t = c->transform();
-    const glm::vec3 scale = t.lossyScale();
-    if (scale != s.scale) {
-      s.scale = scale;
-      if (c->Describe(scale) != s.desc) Rebuild(*c);
-    }
     const int layer = c->layer();
     if (layer != s.layer) {
       s.layer = layer;  // queries use it; a body's solid pairs by the body's layer
-      if (s.object) Readd(*s.object, -1);
+      if (s.objectInWorld) SetFilter(*s.object, layer);
     }
-    if (!s.object) continue;  // part of a body's shape
+    const Transform& t = c->transform();
+    const std::uint32_t version = t.poseVersion();
+    if (version == s.seenVersion) continue;
+    s.seenVersion = version;
+    const glm::vec3 scale = t.lossyScale();
+    if (scale != s.scale) {
+      s.scale = scale;
+      if (c->Describe(scale) != s.desc) {
+        Rebuild(*c);
+        rebuilt = true;
+      }
+    }
+    if (!s.live || !s.objectInWorld) continue;  // part of a body's shape
     glm::vec3 position;
     glm::quat rotation;
     ColliderPose(*c, s, position, rotation);
@@ -87,6 +126,7 @@ void PhysicsScene::PushPoses(bool forStep) {
     // Active objects get their bounds in the step; sleeping static ones only here.
     if (!forStep || !s.object->isActive()) _dynamics->updateSingleAabb(s.object.get());
   }
+  if (rebuilt) Flush();
 }
 
 void PhysicsScene::Step(float dt) {
@@ -99,6 +139,7 @@ void PhysicsScene::Step(float dt) {
 
 void PhysicsScene::PullPoses() {
   for (BodySlot& b : _bodies) {
+    if (!b.enabled) continue;
     Rigidbody* rb = b.rigidbody.Get();
     if (!rb) continue;
     Transform& t = rb->transform();
@@ -114,7 +155,8 @@ void PhysicsScene::PullPoses() {
       const btTransform& pose = b.body->getWorldTransform();
       t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     }
-    // What the Transform now reads is what counts as "unmoved" before the next step.
+    // What the Transform now reads counts as "unmoved" before the next step.
+    b.syncedVersion = t.poseVersion();
     rb->_syncedPosition = t.position();
     rb->_syncedRotation = t.rotation();
   }

@@ -43,12 +43,15 @@ std::size_t PhysicsWorld::contactPairCount() const { return _scene->contactPairC
 
 void PhysicsWorld::OnFixedStep() { _scene->Step(Time::kFixedDeltaTime); }
 
-void PhysicsWorld::Register(Collider& collider) { _scene->Register(collider); }
-void PhysicsWorld::Unregister(Collider& collider) { _scene->Unregister(collider); }
+void PhysicsWorld::Enable(Collider& collider) { _scene->Enable(collider); }
+void PhysicsWorld::Disable(Collider& collider) { _scene->Disable(collider); }
+void PhysicsWorld::Release(Collider& collider) { _scene->Release(collider); }
 void PhysicsWorld::GeometryChanged(Collider& collider) { _scene->Rebuild(collider); }
-void PhysicsWorld::Register(Rigidbody& body) { _scene->Register(body); }
-void PhysicsWorld::Unregister(Rigidbody& body) { _scene->Unregister(body); }
+void PhysicsWorld::Enable(Rigidbody& body) { _scene->Enable(body); }
+void PhysicsWorld::Disable(Rigidbody& body) { _scene->Disable(body); }
+void PhysicsWorld::Release(Rigidbody& body) { _scene->Release(body); }
 void PhysicsWorld::SettingsChanged(Rigidbody& body) { _scene->SettingsChanged(body); }
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const { return _scene->AttachedBody(collider); }
+bool PhysicsWorld::InPhysics(const Collider& collider) const { return _scene->InPhysics(collider); }
 
 }  // namespace engine::physics

@@ -13,6 +13,10 @@
 /// Both sides hear of it, on the collider's object and, when different, on its body's object.
 /// Colliders of one body never touch each other. Pairs whose layers do not collide never touch.
 /// A collider leaving physics (disabled, deactivated, destroyed) ends its pairs silently.
+///
+/// Disabling a collider or body parks it: it leaves every pair, query and the simulation but
+/// keeps its Bullet objects, so enabling it again allocates nothing (pooled objects). Its
+/// Bullet objects are freed when it is destroyed, and rebuilt only when its shape changes.
 
 #include <cstddef>
 #include <limits>
@@ -74,14 +78,18 @@ class PhysicsWorld final : public System {
 
   void OnFixedStep() override;
 
-  // Used by Collider and Rigidbody.
-  void Register(Collider& collider);
-  void Unregister(Collider& collider);
+  // Used by Collider and Rigidbody: enable joins physics (or comes back from parking),
+  // disable parks, release (on destroy) frees the Bullet objects.
+  void Enable(Collider& collider);
+  void Disable(Collider& collider);
+  void Release(Collider& collider);
   void GeometryChanged(Collider& collider);
-  void Register(Rigidbody& body);
-  void Unregister(Rigidbody& body);
+  void Enable(Rigidbody& body);
+  void Disable(Rigidbody& body);
+  void Release(Rigidbody& body);
   void SettingsChanged(Rigidbody& body);
   Rigidbody* AttachedBody(const Collider& collider) const;
+  bool InPhysics(const Collider& collider) const;
 
  private:
   World& _world;

@@ -168,10 +168,14 @@ void Rigidbody::WakeUp() {
   if (_body && !_isKinematic) _body->activate(true);
 }
 
-void Rigidbody::OnEnable() { world().Get<PhysicsWorld>().Register(*this); }
+void Rigidbody::OnEnable() { world().Get<PhysicsWorld>().Enable(*this); }
 
 void Rigidbody::OnDisable() {
-  if (_physics) _physics->Unregister(*this);
+  if (_physics) _physics->Disable(*this);
+}
+
+void Rigidbody::OnDestroy() {
+  if (_physics) _physics->Release(*this);
 }
 
 }  // namespace engine::physics

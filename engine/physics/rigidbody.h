@@ -89,12 +89,14 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void Sleep();
   void WakeUp();
-  /// True while the body takes part in physics.
-  bool inPhysics() const { return _slot >= 0; }
+  /// True while the body takes part in physics (enabled on an active object). Disabled, it
+  /// keeps its Bullet body, and its velocity for when it comes back.
+  bool inPhysics() const { return _body != nullptr; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() final;
 
  private:
   friend class PhysicsWorld;
@@ -104,7 +106,7 @@ class Rigidbody : public Component {
 
   PhysicsWorld* _physics = nullptr;
   int _slot = -1;
-  btRigidBody* _body = nullptr;  // owned by the PhysicsWorld while in physics
+  btRigidBody* _body = nullptr;  // owned by the PhysicsWorld; null while not in physics
 
   float _mass = 1.0f;
   float _drag = 0.0f;
@@ -124,8 +126,7 @@ class Rigidbody : public Component {
   bool _hasMovePosition = false;
   bool _hasMoveRotation = false;
 
-  // The pose physics last wrote to (or read from) the Transform; a different Transform pose
-  // before a step is a teleport.
+  // The pose physics last wrote to (or read from) the Transform (a kinematic move's target).
   glm::vec3 _syncedPosition{0.0f};
   glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
   // Velocity at the start of the latest step and of the one before, for collision records.

@@ -49,17 +49,30 @@ TEST(ContactTracker, DerivesEnterStayExitFromConsecutiveSteps) {
 }
 
 TEST(ContactTracker, MergesPointsOfAPairAndOrientsNormalsTowardsTheLowerSerial) {
-  ContactTracker t;
-  t.BeginStep();
-  for (int i = 0; i < 6; ++i) t.AddPoint(k2, k1, false, glm::vec3(static_cast<float>(i)), glm::vec3(0, 1, 0), -0.1f);
-  t.Finish();
-  ASSERT_EQ(t.pairs().size(), 1u);
-  const TrackedPair& pair = t.pairs()[0];
-  EXPECT_EQ(pair.a.slot, k1.slot);
-  EXPECT_EQ(pair.b.slot, k2.slot);
-  EXPECT_EQ(pair.pointCount, 4);  // at most four kept, the first ones
-  EXPECT_EQ(pair.points[3].point.x, 3.0f);
-  EXPECT_EQ(pair.points[0].normal, glm::vec3(0, -1, 0));  // it pointed towards k2
+  // Points of one pair arrive in a row (one manifold) or apart (several manifolds of a
+  // compound body, with other pairs between): either way they merge in arrival order.
+  struct Case {
+    const char* name;
+    bool interleaved;
+  };
+  for (const Case& c : {Case{"InARow", false}, Case{"Apart", true}}) {
+    SCOPED_TRACE(c.name);
+    ContactTracker t;
+    t.BeginStep();
+    for (int i = 0; i < 6; ++i) {
+      t.AddPoint(k2, k1, false, glm::vec3(static_cast<float>(i)), glm::vec3(0, 1, 0), -0.1f);
+      if (c.interleaved) Touch(t, k3, k1);
+    }
+    t.Finish();
+    ASSERT_EQ(t.pairs().size(), c.interleaved ? 2u : 1u);
+    const TrackedPair& pair = t.pairs()[0];
+    EXPECT_EQ(pair.a.slot, k1.slot);
+    EXPECT_EQ(pair.b.slot, k2.slot);
+    EXPECT_EQ(pair.pointCount, 4);  // at most four kept, the first ones
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pair.points[static_cast<std::size_t>(i)].point.x, static_cast<float>(i));
+    EXPECT_EQ(pair.points[0].normal, glm::vec3(0, -1, 0));  // it pointed towards k2
+    EXPECT_EQ(Describe(t).front(), "Enter 1-2");
+  }
 }
 
 TEST(ContactTracker, ChangeOfTriggerKindIsAnExitAndAnEnter) {

@@ -1,13 +1,19 @@
 // Steady play allocates nothing: after a warm-up, 1000 frames of the physics benchmark scene
-// make no allocation of any kind (operator new, malloc, Bullet). Its own program, since it links
-// the counting allocator.
+// make no allocation of any kind (operator new, malloc, Bullet), with queries in every step and a
+// body that keeps leaving and rejoining physics. Its own program, since it links the counting
+// allocator.
 
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/physics/bullet_alloc_hook.h"
@@ -20,24 +26,77 @@ using engine::testing::AllocationCounter;
 // Bullet's allocator is routed through the counter before any Bullet object exists.
 const bool bulletHooked = engine::testing::HookBulletAllocator();
 
+// Each fixed step: a ray down onto the pitch and a sphere around the centre spot.
+class Prober : public engine::Component {
+ public:
+  int rayHits = 0;
+  std::size_t overlaps = 0;
+
+ protected:
+  void Start() override { _found.reserve(32); }
+  void FixedUpdate() override {
+    auto& physics = world().Get<engine::physics::PhysicsWorld>();
+    if (physics.Raycast(glm::vec3(3, 10, 3), glm::vec3(0, -1, 0))) ++rayHits;
+    overlaps += physics.OverlapSphere(glm::vec3(0, 1, 0), 6.0f, engine::physics::kAllLayers, _found,
+                                      engine::physics::TriggerQuery::Collide);
+  }
+
+ private:
+  std::vector<engine::physics::Collider*> _found;
+};
+
+// Every few fixed steps, deactivates or reactivates a ball with a trigger child (as a pool does).
+class Blinker : public engine::Component {
+ public:
+  explicit Blinker(engine::GameObject& target) : _target(target) {}
+  int toggles = 0;
+
+ protected:
+  void FixedUpdate() override {
+    if (++_steps % 7 != 0) return;
+    _target.SetActive(!_target.activeSelf());
+    ++toggles;
+  }
+
+ private:
+  engine::GameObject& _target;
+  int _steps = 0;
+};
+
 TEST(ZeroAllocation, SteadyFramesOfTheBenchSceneAllocateNothing) {
   ASSERT_TRUE(bulletHooked);
-  engine::testing::Harness h(1, 1.0f / 60.0f);
-  bench::MatchScene scene(h.world());
-  h.StepFrames(300);
-  const bench::ContactTotals before = scene.totals();
+  for (const bench::SceneStyle style : {bench::SceneStyle::Planned, bench::SceneStyle::Legacy}) {
+    SCOPED_TRACE(style == bench::SceneStyle::Planned ? "Planned" : "Legacy");
+    engine::testing::Harness h(1, 1.0f / 60.0f);
+    engine::World& w = h.world();
+    bench::MatchScene scene(w, style);
+    engine::GameObject& spare = w.CreateObject("Spare");
+    spare.transform().SetPosition(glm::vec3(5, 0.5f, 5));
+    spare.AddComponent<engine::physics::Rigidbody>();
+    spare.AddComponent<engine::physics::SphereCollider>(0.5f);
+    w.CreateObject("SpareZone", &spare).AddComponent<engine::physics::SphereCollider>(1.0f).SetTrigger(true);
+    Prober& prober = w.CreateObject("Prober").AddComponent<Prober>();
+    Blinker& blinker = w.CreateObject("Blinker").AddComponent<Blinker>(spare);
+    h.StepFrames(300);
+    const bench::ContactTotals before = scene.totals();
+    const int raysBefore = prober.rayHits;
+    const int togglesBefore = blinker.toggles;
 
-  AllocationCounter allocations;
-  h.StepFrames(1000);
-  allocations.Stop();
+    AllocationCounter allocations;
+    h.StepFrames(1000);
+    allocations.Stop();
 
-  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
-  // The frames did real work: contacts came and went.
-  const bench::ContactTotals& after = scene.totals();
-  EXPECT_GT(after.triggerEnter, before.triggerEnter);
-  EXPECT_GT(after.triggerExit, before.triggerExit);
-  EXPECT_GT(after.collisionEnter, before.collisionEnter);
-  EXPECT_EQ(h.world().errors().count(), 0u);
+    EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
+    // The frames did real work: contacts came and went, queries hit, the spare came and went.
+    const bench::ContactTotals& after = scene.totals();
+    EXPECT_GT(after.triggerEnter, before.triggerEnter);
+    EXPECT_GT(after.triggerExit, before.triggerExit);
+    EXPECT_GT(after.collisionEnter, before.collisionEnter);
+    EXPECT_GT(prober.rayHits, raysBefore + 500);
+    EXPECT_GT(prober.overlaps, 0u);
+    EXPECT_GT(blinker.toggles, togglesBefore + 50);
+    EXPECT_EQ(w.errors().count(), 0u);
+  }
 }
 
 // Keeps the compiler from eliding an allocation whose result is never used.
