@@ -40,9 +40,7 @@ void KXDataManager::Increment(std::string_view key, std::span<const int> milesto
   const int n = GetInt(key, 0) + 1;
   SetInt(key, n);
   if (std::find(milestones.begin(), milestones.end(), n) == milestones.end()) return;
-  KXManager* root = kxManager<KXManager>();
-  if (!root) throw engine::MissingObject("KXMANAGER (the service root) for a milestone event");
-  MmpManager* mmp = root->mmpManager();
+  MmpManager* mmp = kxManager<KXManager>()->mmpManager();
   if (!mmp) throw engine::MissingObject("MmpManager below the service root");
   mmp->SendEvent(std::to_string(n) + std::string(suffix));
 }
