@@ -1,0 +1,21 @@
+#pragma once
+/// `AAbilityController`: what a field character calls to cast the spells of a hand-sign
+/// combination. The ability controller of the power system implements it; a character
+/// template without one cannot cast.
+
+#include <glm/vec3.hpp>
+
+#include "game/core/kx_behaviour.h"
+
+namespace Korvath {
+
+class BaseCharacter;
+
+class AAbilityController : public KXBehaviour {
+ public:
+  /// Casts every spell whose combination equals `combination` (three hand-sign numbers in entry
+  /// order as x, y, z). `baseCharacter` is the character whose cast this is.
+  virtual void Cast(const glm::vec3& combination, BaseCharacter* baseCharacter) = 0;
+};
+
+}  // namespace Korvath

@@ -1,0 +1,43 @@
+#pragma once
+/// `CharacterBuilder`: makes a complete field character object from a character template
+/// record, and registers one engine::Templates entry per template so that a team manager can
+/// copy them by name.
+///
+/// The object tree of a character named after its template:
+///   <root>          tag "Character", layer characters: BaseCharacter (or CharacterWood),
+///                   dynamic Rigidbody (rotation frozen, the template's mass and drag),
+///                   CapsuleCollider, Animator, CharacterAnimation, AutomaticController
+///                   (disabled until the character joins a team), StatusAlteration
+///     Model         the visible model with its SetPlayerColors (CharacterAnimation's visu)
+///     BallContainer where a held ball sits
+///     Detection     DetectorBrain on a kinematic Rigidbody
+///       InContact   trigger sphere, layer contact zones: "Ball", "Character", "Projectile"
+///       InRange     trigger sphere, layer range zones: "Ball", "Goal", "Character"
+
+#include <filesystem>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace Korvath {
+
+class BaseCharacter;
+class TeamCatalog;
+struct CharacterTemplate;
+
+class CharacterBuilder {
+ public:
+  CharacterBuilder() = delete;
+
+  /// Builds one character under `parent` (null: top level) inside a build scope, so that it
+  /// wakes up whole. The animator controller is read from `dataDir` / the template's file
+  /// (once per World); a bad file throws DataError naming it.
+  static BaseCharacter& Build(engine::World& world, engine::GameObject* parent, const CharacterTemplate& data,
+                              const std::filesystem::path& dataDir);
+  /// Registers (or replaces) the template entry `name` of every character of `catalog`.
+  static void RegisterTemplates(engine::World& world, const TeamCatalog& catalog);
+};
+
+}  // namespace Korvath
