@@ -11,53 +11,14 @@
 #include <mutex>
 #include <sstream>
 
+#include "game/services/analytics_keys.h"
+
 namespace game_service {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxBody = std::size_t{1} << 20;
-
-constexpr std::array<const char*, 14> kAppKeys = {"device_key",
-                                                  "device_platform",
-                                                  "device_advertising_id",
-                                                  "device_model",
-                                                  "device_os_version",
-                                                  "device_memory_size",
-                                                  "device_processor_count",
-                                                  "device_processor_frequency",
-                                                  "device_processor_type",
-                                                  "game_key",
-                                                  "game_version",
-                                                  "game_ab_testing",
-                                                  "sdk_version",
-                                                  "session"};
-
-constexpr std::array<const char*, 25> kSessionKeys = {"key",
-                                                      "is_first",
-                                                      "nb_start",
-                                                      "nb_win",
-                                                      "nb_lose",
-                                                      "playtime",
-                                                      "time_load",
-                                                      "time_no_ads",
-                                                      "time_ads",
-                                                      "fps",
-                                                      "fps_no_ads",
-                                                      "fps_ads",
-                                                      "app_tracking_status",
-                                                      "push_notif_status",
-                                                      "tenjin",
-                                                      "bundleID",
-                                                      "mmp",
-                                                      "mediation",
-                                                      "installerName",
-                                                      "events",
-                                                      "games",
-                                                      "inApps",
-                                                      "ads_interstitial",
-                                                      "ads_rewarded",
-                                                      "ads_banner"};
 
 void Answer(httplib::Response& response, int status, const Json& body) {
   response.status = status;
@@ -92,13 +53,13 @@ std::string CheckSessionPost(const std::string& body) {
   const Json doc = Json::parse(body, nullptr, false);
   if (doc.is_discarded()) return "the body is not JSON";
   if (!doc.is_object()) return "expected an application record (a JSON object)";
-  for (const char* key : kAppKeys) {
-    if (!doc.contains(key)) return std::string("the application record has no '") + key + "'";
+  for (std::string_view key : Korvath::ServiceKit::kAppDataKeys) {
+    if (!doc.contains(key)) return "the application record has no '" + std::string(key) + "'";
   }
   const Json& session = doc["session"];
   if (!session.is_object()) return "'session' must be an object";
-  for (const char* key : kSessionKeys) {
-    if (!session.contains(key)) return std::string("the session has no '") + key + "'";
+  for (std::string_view key : Korvath::ServiceKit::kSessionDataKeys) {
+    if (!session.contains(key)) return "the session has no '" + std::string(key) + "'";
   }
   if (!session["key"].is_string() || session["key"].get<std::string>().empty()) return "'session.key' must be a text";
   if (!session["games"].is_array()) return "'session.games' must be an array";

@@ -10,6 +10,7 @@
 #include "engine/net/http_client.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/temp_dir.h"
+#include "game/services/analytics_keys.h"
 #include "game_service.h"
 
 namespace game_service {
@@ -21,40 +22,14 @@ using Json = nlohmann::ordered_json;
 /// A minimal valid application record with its session.
 Json ValidPost() {
   Json session = Json::object();
-  for (const char* key : {"key",
-                          "is_first",
-                          "nb_start",
-                          "nb_win",
-                          "nb_lose",
-                          "playtime",
-                          "time_load",
-                          "time_no_ads",
-                          "time_ads",
-                          "fps",
-                          "fps_no_ads",
-                          "fps_ads",
-                          "app_tracking_status",
-                          "push_notif_status",
-                          "tenjin",
-                          "bundleID",
-                          "mmp",
-                          "mediation",
-                          "installerName",
-                          "events",
-                          "games",
-                          "inApps",
-                          "ads_interstitial",
-                          "ads_rewarded",
-                          "ads_banner"})
-    session[key] = nullptr;
+  for (std::string_view key : Korvath::ServiceKit::kSessionDataKeys) session[std::string(key)] = nullptr;
   session["key"] = "3f2b1c9e-0000-4000-8000-000000000001";
   session["events"] = Json::object();
   session["games"] = Json::array();
   Json app = Json::object();
-  for (const char* key : {"device_key", "device_platform", "device_advertising_id", "device_model", "device_os_version",
-                          "device_memory_size", "device_processor_count", "device_processor_frequency",
-                          "device_processor_type", "game_key", "game_version", "game_ab_testing", "sdk_version"})
-    app[key] = nullptr;
+  for (std::string_view key : Korvath::ServiceKit::kAppDataKeys) {
+    if (key != "session") app[std::string(key)] = nullptr;
+  }
   app["session"] = session;
   return app;
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/uuid.h"
 #include "engine/testing/net/local_http_server.h"
+#include "game/services/analytics_keys.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/kx_data_manager.h"
 #include "game/services/kx_manager.h"
@@ -96,15 +97,9 @@ TEST_F(Analytics, DocumentsKeepTheirKeyOrderAndUnsetTextsAreNull) {
   root().OnGameStarted(2);
   world().Pause(true);
   const Json app = Posts().at(0);
-  EXPECT_THAT(Keys(app), ElementsAre("device_key", "device_platform", "device_advertising_id", "device_model",
-                                     "device_os_version", "device_memory_size", "device_processor_count",
-                                     "device_processor_frequency", "device_processor_type", "game_key", "game_version",
-                                     "game_ab_testing", "sdk_version", "session"));
+  EXPECT_THAT(Keys(app), ElementsAreArray(kAppDataKeys));
   const Json& s = app["session"];
-  EXPECT_THAT(Keys(s), ElementsAre("key", "is_first", "nb_start", "nb_win", "nb_lose", "playtime", "time_load",
-                                   "time_no_ads", "time_ads", "fps", "fps_no_ads", "fps_ads", "app_tracking_status",
-                                   "push_notif_status", "tenjin", "bundleID", "mmp", "mediation", "installerName",
-                                   "events", "games", "inApps", "ads_interstitial", "ads_rewarded", "ads_banner"));
+  EXPECT_THAT(Keys(s), ElementsAreArray(kSessionDataKeys));
   EXPECT_THAT(Keys(s["tenjin"]),
               ElementsAre("is_init", "advertising_id", "ad_network", "campaign_id", "campaign_name", "site_id",
                           "referrer", "deferred_deeplink_url", "clicked_tenjin_link", "is_first_session"));

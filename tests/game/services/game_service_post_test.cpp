@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/testing/net/local_http_server.h"
+#include "game/services/analytics_keys.h"
 #include "game/services/kx_manager.h"
 #include "game/services/service_root.h"
 #include "game/services/service_settings.h"
@@ -27,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -92,15 +94,9 @@ TEST_F(RealPost, AWonGameReachesTheServerAtQuitAndIsStoredInFull) {
   const std::filesystem::path stored = serverData.path() / "sessions" / "session-000001.json";
   ASSERT_TRUE(std::filesystem::exists(stored));
   const Json app = Json::parse(ReadAll(stored));
-  EXPECT_THAT(Keys(app), ElementsAre("device_key", "device_platform", "device_advertising_id", "device_model",
-                                     "device_os_version", "device_memory_size", "device_processor_count",
-                                     "device_processor_frequency", "device_processor_type", "game_key", "game_version",
-                                     "game_ab_testing", "sdk_version", "session"));
+  EXPECT_THAT(Keys(app), ElementsAreArray(kAppDataKeys));
   const Json& s = app["session"];
-  EXPECT_THAT(Keys(s), ElementsAre("key", "is_first", "nb_start", "nb_win", "nb_lose", "playtime", "time_load",
-                                   "time_no_ads", "time_ads", "fps", "fps_no_ads", "fps_ads", "app_tracking_status",
-                                   "push_notif_status", "tenjin", "bundleID", "mmp", "mediation", "installerName",
-                                   "events", "games", "inApps", "ads_interstitial", "ads_rewarded", "ads_banner"));
+  EXPECT_THAT(Keys(s), ElementsAreArray(kSessionDataKeys));
   EXPECT_EQ(s["nb_win"], 1);
   EXPECT_EQ(s["nb_start"], 0);
   ASSERT_EQ(s["games"].size(), 1u);
