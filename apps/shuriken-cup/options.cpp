@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
 namespace shuriken {
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
@@ -9,7 +13,19 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   CLI::App app{"Shuriken Cup: arcade ninja football, 3-a-side plus keeper", "shuriken-cup"};
   app.add_flag("--headless", o.headless, "simulate without a window");
   app.add_option("--matches", o.matches, "number of matches to play headless")->check(CLI::Range(1, 100000));
-  app.add_option("--seed", o.seed, "random seed; the same seed replays the same matches");
+  app.add_option("--seed", o.seed, "random seed; the same seed replays the same matches")
+      ->check(CLI::Validator(
+          [](std::string& s) -> std::string {
+            // Only plain decimal digits: the number parser alone would wrap "-5", saturate a value
+            // past the range and read "0x10" as hex.
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+            if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || error != std::errc() ||
+                end != s.data() + s.size())
+              return "expected a whole number from 0 to 18446744073709551615, got '" + s + "'";
+            return {};
+          },
+          "UINT64"));
   app.add_option("--level", o.level, "start level")->check(CLI::Range(1, 100000));
   app.add_option("--jobs", o.jobs, "independent matches on this many threads")->check(CLI::Range(1, 256));
   app.add_flag("--json", o.json, "write the report as one JSON document to stdout");
