@@ -19,4 +19,11 @@ void LogRequest(engine::World& world, std::string_view message) {
   world.log().Info(line);
 }
 
+void LogResourceLoad(engine::World& world, std::string_view message) {
+  if (!LogsCategory(ActiveLogs(world), KXLogCategories::SKResourceLoad)) return;
+  std::string line = "[ServiceKit - Ressource Loader] ";
+  line += message;
+  world.log().Info(line);
+}
+
 }  // namespace Korvath::ServiceKit

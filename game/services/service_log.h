@@ -16,5 +16,7 @@ namespace Korvath::ServiceKit {
 KXLogCategories ActiveLogs(engine::World& world);
 /// "[ServiceKit - Request]" followed directly by `message`, when activeLogs is exactly SKRequests.
 void LogRequest(engine::World& world, std::string_view message);
+/// "[ServiceKit - Ressource Loader] " followed by `message`, when activeLogs is exactly SKResourceLoad.
+void LogResourceLoad(engine::World& world, std::string_view message);
 
 }  // namespace Korvath::ServiceKit

@@ -78,6 +78,7 @@ class HouseAdNetwork final : public AdMediationSdk {
   int mediationDebuggerOpenings() const { return _debuggerOpenings; }
   const HouseAdSettings& settings() const { return _settings; }
   bool autoClose() const { return _autoClose; }
+  bool verboseLogging() const { return _verbose; }
 
  private:
   struct Unit {
