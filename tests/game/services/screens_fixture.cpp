@@ -47,6 +47,7 @@ KXManager& ScreensFixture::BuildAll() {
   options.houseAds = houseAds;
   options.saveDirectory = saveDir.path();
   sdk::InstallDesktopSdks(w, std::move(options));
+  if (beforeBuild) beforeBuild();
   return Build();
 }
 

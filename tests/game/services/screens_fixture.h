@@ -4,6 +4,7 @@
 // the shipped language tables and sounds, a reachability the test toggles and an opener that
 // records the addresses it is asked to open.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class ScreensFixture : public ServiceFixture {
   sdk::HouseAdNetwork& network();
   sdk::DesktopRatingPopup& ratingPopup();
 
+  /// Runs in BuildAll after the SDK stand-ins are installed, before the root is built (to
+  /// replace one of them).
+  std::function<void()> beforeBuild;
   /// House-ad settings of the next BuildAll.
   sdk::HouseAdSettings houseAds;
   /// Where the World's resources are read (the shipped data unless a test changes it).
