@@ -1,11 +1,17 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/error.h"
+#include "engine/core/tags.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetTag(std::string tag) {
+  _tagId = world().Get<Tags>().Intern(tag);
+  _tag = std::move(tag);
+}
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw ArgumentOutOfRange("layer", "must be 0..31");

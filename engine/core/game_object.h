@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/tag_id.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -22,8 +23,11 @@ class GameObject final : public Object {
   const std::string& name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   const std::string& tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  /// The tag's interned id in this World (Tags): compare these where tags are compared often.
+  TagId tagId() const { return _tagId; }
+  bool CompareTag(TagId tag) const { return _tagId == tag; }
   /// Layer index 0..31, used by the physics layer matrix.
   int layer() const { return _layer; }
   void SetLayer(int layer);
@@ -86,6 +90,7 @@ class GameObject final : public Object {
 
   std::string _name;
   std::string _tag = "Untagged";
+  TagId _tagId = 0;  // "Untagged" is always 0
   int _layer = 0;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;

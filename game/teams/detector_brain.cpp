@@ -21,9 +21,4 @@ bool DetectorBrain::RegisterDetection(const std::string& id, std::shared_ptr<Det
   return _detections.emplace(id, std::move(event)).second;
 }
 
-void DetectorBrain::UnregisterDetection(const std::string& id, const DetectionEvent& event) {
-  auto it = _detections.find(id);
-  if (it != _detections.end() && it->second.get() == &event) _detections.erase(it);
-}
-
 }  // namespace Korvath

@@ -5,9 +5,10 @@
 /// own body (a contact zone therefore also touches its own actor's collider).
 ///
 /// Listeners look a zone up by id (on their first frame or later) and add themselves to the
-/// returned event; the event stays the same for the zone's whole life. The zone and the table
-/// share the event: a listener that may outlive the zone keeps the shared_ptr from
-/// `Detections()` rather than the reference from `Detection()`. A destroyed zone leaves the table.
+/// returned event; the event stays the same for the zone's whole life. The table never drops an
+/// entry: a destroyed zone's event stays there for the brain's life (it is never raised again),
+/// so a listener that looks its id up later, to remove itself, finds it. A zone registering the
+/// id of a destroyed zone is refused like any second zone with that id.
 
 #include <map>
 #include <memory>
@@ -39,8 +40,6 @@ class DetectorBrain : public KXBehaviour {
   /// Adds a zone's event under `id`. Refuses (returns false, table unchanged) an id that is
   /// already registered.
   bool RegisterDetection(const std::string& id, std::shared_ptr<DetectionEvent> event);
-  /// Removes `id` if it is registered with this very event.
-  void UnregisterDetection(const std::string& id, const DetectionEvent& event);
 
  protected:
   void Awake() override;

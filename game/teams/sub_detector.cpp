@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/tags.h"
 #include "engine/core/world.h"
 #include "game/common/kvo_helper.h"
 #include "game/teams/detector_brain.h"
@@ -16,6 +17,7 @@ DetectorBrain* SubDetector::detectorBrain() const { return _detectorBrain.Get();
 void SubDetector::Awake() {
   KXBehaviour::Awake();
   KvoHelper::KvoGetComponent(*this, _collider);
+  ResolveAcceptedTags();
   DetectorBrain* brain = gameObject().GetComponentInParent<DetectorBrain>();
   _detectorBrain = brain;
   if (!brain) {
@@ -23,8 +25,7 @@ void SubDetector::Awake() {
         fmt::format("detection zone \"{}\" on {}: no DetectorBrain on the object or above it", detectionID, name()));
     return;
   }
-  _registered = brain->RegisterDetection(detectionID, _eventDetection);
-  if (!_registered) {
+  if (!brain->RegisterDetection(detectionID, _eventDetection)) {
     world().log().Error(
         fmt::format("detection zone \"{}\" on {}: {} already has a zone with that id; this one is ignored", detectionID,
                     name(), brain->name()));
@@ -32,14 +33,14 @@ void SubDetector::Awake() {
 }
 
 void SubDetector::Start() {
+  ResolveAcceptedTags();
   if (engine::physics::Collider* c = _collider.Get()) c->SetTrigger(true);
 }
 
-void SubDetector::OnDestroy() {
-  if (DetectorBrain* brain = _detectorBrain.Get(); brain && _registered) {
-    brain->UnregisterDetection(detectionID, *_eventDetection);
-  }
-  KXBehaviour::OnDestroy();
+void SubDetector::ResolveAcceptedTags() {
+  engine::Tags& tags = world().Get<engine::Tags>();
+  _acceptedIds.clear();
+  for (const std::string& tag : AcceptedTags) _acceptedIds.push_back(tags.Intern(tag));
 }
 
 void SubDetector::OnTriggerEnter(engine::physics::Collider& other) { Report(DetectionStates::Enter, other); }
@@ -47,10 +48,11 @@ void SubDetector::OnTriggerStay(engine::physics::Collider& other) { Report(Detec
 void SubDetector::OnTriggerExit(engine::physics::Collider& other) { Report(DetectionStates::Exit, other); }
 
 void SubDetector::Report(DetectionStates state, engine::physics::Collider& other) {
-  const std::string& tag = other.gameObject().tag();
-  for (const std::string& accepted : AcceptedTags) {
-    if (accepted == tag) {
-      _eventDetection->Raise(state, other, accepted);
+  if (_acceptedIds.size() != AcceptedTags.size()) ResolveAcceptedTags();  // the list grew or shrank
+  const engine::TagId tag = other.gameObject().tagId();
+  for (std::size_t i = 0; i < _acceptedIds.size(); ++i) {
+    if (_acceptedIds[i] == tag) {
+      _eventDetection->Raise(state, other, AcceptedTags[i]);
       return;
     }
   }

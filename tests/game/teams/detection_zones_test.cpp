@@ -11,6 +11,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/log_capture.h"
+#include "game/teams/add_detection_zone.h"
 #include "game/teams/detector_brain.h"
 #include "game/teams/sub_detector.h"
 
@@ -24,9 +25,9 @@ using engine::physics::SphereCollider;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-/// Listens to one zone from its first frame while enabled (it adds itself in OnEnable once
-/// started and removes itself in OnDisable), and writes "<state> <other> <tag>" lines. It keeps
-/// the zone's event shared, so that it may outlive the zone.
+/// Listens to one zone from its first frame while enabled, as the game's listeners do: it looks
+/// the zone up by id to add itself (on its first frame, and when enabled again) and to remove
+/// itself (when disabled), and writes "<state> <other> <tag>" lines.
 class ZoneListener : public engine::Component {
  public:
   ZoneListener(DetectorBrain& brain, std::string id) : _brain(brain), _id(std::move(id)) {}
@@ -45,31 +46,26 @@ class ZoneListener : public engine::Component {
 
  protected:
   void Start() override {
-    _brain.Detection(_id);  // fails for an id no zone registered
-    _event = _brain.Detections().at(_id);
+    _started = true;
     OnEnable();
   }
   void OnEnable() override {
-    if (_event) _event->Add(this, &ZoneListener::OnDetected);
+    if (_started) _brain.Detection(_id).Add(this, &ZoneListener::OnDetected);  // fails for an unknown id
   }
   void OnDisable() override {
-    if (_event) _event->Remove(this, &ZoneListener::OnDetected);
+    if (_started) _brain.Detection(_id).Remove(this, &ZoneListener::OnDetected);
   }
 
  private:
   DetectorBrain& _brain;
   std::string _id;
-  std::shared_ptr<DetectionEvent> _event;
+  bool _started = false;
 };
 
 GameObject& AddZone(engine::World& world, GameObject& parent, const std::string& id, float radius,
                     std::vector<std::string> tags) {
-  engine::World::BuildScope scope(world);  // wakes up once its id and tags are set
   GameObject& zone = world.CreateObject(id, &parent);
-  zone.AddComponent<SphereCollider>(radius);
-  SubDetector& detector = zone.AddComponent<SubDetector>();
-  detector.detectionID = id;
-  detector.AcceptedTags = std::move(tags);
+  AddDetectionZone<SphereCollider>(zone, id, std::move(tags), radius);
   return zone;
 }
 
@@ -121,8 +117,7 @@ TEST(DetectionZones, ZonesRegisterTheirOwnEventAndTheBrainBodyTurnsKinematic) {
   EXPECT_TRUE(s.brain->rigidbody()->isKinematic());
   EXPECT_FALSE(s.character->GetComponent<Rigidbody>()->isKinematic());
 
-  EXPECT_FALSE(s.range->collider()->isTrigger());  // until the zone's first frame
-  s.h.StepFrames(1);
+  // Triggers from creation, as the scene data builds them.
   EXPECT_TRUE(s.range->collider()->isTrigger());
   EXPECT_TRUE(s.contact->collider()->isTrigger());
 
@@ -167,14 +162,19 @@ TEST(DetectionZones, OnlyAcceptedTagsAreReported) {
     const char* name;
     std::vector<std::string> accepted;
     std::string tag;
-    const char* expected;  // first line, or nullptr for none
+    const char* expected;            // first line, or nullptr for none
+    std::string retag;               // the object's tag changes to this before it arrives ("": no change)
+    std::vector<std::string> grown;  // entries added to AcceptedTags after the zone's first frame
   };
   const Case cases[] = {
-      {"FirstListedMatch", {"Ball", "Goal", "Character"}, "Goal", "Enter Other Goal"},
-      {"DuplicateEntries", {"Goal", "Goal"}, "Goal", "Enter Other Goal"},
-      {"NotAccepted", {"Ball", "Goal", "Character"}, "Untagged", nullptr},
-      {"CaseMatters", {"goal"}, "Goal", nullptr},
-      {"EmptyList", {}, "Ball", nullptr},
+      {"FirstListedMatch", {"Ball", "Goal", "Character"}, "Goal", "Enter Other Goal", "", {}},
+      {"DuplicateEntries", {"Goal", "Goal"}, "Goal", "Enter Other Goal", "", {}},
+      {"NotAccepted", {"Ball", "Goal", "Character"}, "Untagged", nullptr, "", {}},
+      {"CaseMatters", {"goal"}, "Goal", nullptr, "", {}},
+      {"EmptyList", {}, "Ball", nullptr, "", {}},
+      {"RetaggedIntoTheList", {"Ball"}, "Untagged", "Enter Other Ball", "Ball", {}},
+      {"RetaggedOutOfTheList", {"Ball"}, "Ball", nullptr, "Goal", {}},
+      {"ListGrownDuringPlay", {"Ball"}, "Projectile", "Enter Other Projectile", "", {"Projectile"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +183,10 @@ TEST(DetectionZones, OnlyAcceptedTagsAreReported) {
     s.range->AcceptedTags = c.accepted;
     ZoneListener& listener = s.detection->AddComponent<ZoneListener>(*s.brain, "InRange");
     s.h.StepFrames(1);
-    AddTagged(s.h.world(), "Other", c.tag, glm::vec3(0, 0, 2));
+    for (const std::string& tag : c.grown) s.range->AcceptedTags.push_back(tag);
+    GameObject& other = AddTagged(s.h.world(), "Other", c.tag, glm::vec3(0, 0, 10));
+    if (!c.retag.empty()) other.SetTag(c.retag);
+    other.transform().SetPosition(glm::vec3(0, 0, 2));
     s.h.StepFrames(5);
     if (c.expected) {
       ASSERT_FALSE(listener.lines.empty());
@@ -262,20 +265,67 @@ TEST(DetectionZones, SceneReferencesSetBeforeCreationAreKept) {
   EXPECT_TRUE(chosen->isTrigger());
 }
 
-TEST(DetectionZones, DestroyedZoneLeavesTheTableAndItsIdCanBeUsedAgain) {
+TEST(DetectionZones, ADestroyedZonesEventStaysInTheTableForListenersThatLookItUpLater) {
   CharacterScene s;
-  const std::shared_ptr<DetectionEvent> held = s.brain->Detections().at("InRange");
+  DetectionEvent& event = s.range->eventDetection();
   ZoneListener& listener = s.character->AddComponent<ZoneListener>(*s.brain, "InRange");
   s.h.StepFrames(1);
-  EXPECT_EQ(held->size(), 1u);
+  EXPECT_EQ(event.size(), 1u);
   s.h.world().Destroy(s.range->gameObject());
   s.h.StepFrames(1);
-  EXPECT_EQ(s.brain->Detections().count("InRange"), 0u);
-  listener.SetEnabled(false);  // its shared event outlived the zone
-  EXPECT_EQ(held->size(), 0u);
+  ASSERT_EQ(s.brain->Detections().count("InRange"), 1u);
+  EXPECT_EQ(&s.brain->Detection("InRange"), &event);
+  listener.SetEnabled(false);  // looks "InRange" up to remove itself: no missing-key error
+  EXPECT_EQ(event.size(), 0u);
+  listener.SetEnabled(true);
+  listener.lines.clear();
+  AddTagged(s.h.world(), "Ball", "Ball", glm::vec3(1, 0, 0));
+  s.h.StepFrames(3);
+  EXPECT_THAT(listener.lines, IsEmpty());  // the zone is gone: its event is never raised again
   EXPECT_EQ(s.h.world().errors().count(), 0u);
+
+  // Its id stays taken: a new zone with it is refused like any second one.
   GameObject& again = AddZone(s.h.world(), *s.detection, "InRange", 2.0f, {"Ball"});
-  EXPECT_EQ(&s.brain->Detection("InRange"), &again.GetComponent<SubDetector>()->eventDetection());
+  EXPECT_TRUE(s.log.Contains("already has a zone with that id", engine::LogLevel::Error));
+  EXPECT_NE(&s.brain->Detection("InRange"), &again.GetComponent<SubDetector>()->eventDetection());
+}
+
+// A resting ball, and a zone made right next to it in the middle of play (inside a fixed step,
+// before the next physics step): the zone reports the ball and never pushes it.
+class ZoneMaker : public engine::Component {
+ public:
+  ZoneMaker(GameObject& holder, ZoneListener*& listener) : _holder(holder), _listener(listener) {}
+
+ protected:
+  void FixedUpdate() override {
+    if (_made) return;
+    _made = true;
+    DetectorBrain& brain = *_holder.GetComponent<DetectorBrain>();
+    AddZone(world(), _holder, "InContact", 1.0f, {"Ball"});
+    _listener = &_holder.AddComponent<ZoneListener>(brain, "InContact");
+  }
+
+ private:
+  GameObject& _holder;
+  ZoneListener*& _listener;
+  bool _made = false;
+};
+
+TEST(DetectionZones, AZoneMadeDuringPlayNeverPushes) {
+  engine::testing::Harness h;
+  GameObject& ball = AddTagged(h.world(), "Ball", "Ball", glm::vec3(0.5f, 0, 0));
+  GameObject& holder = h.world().CreateObject("Holder");
+  holder.AddComponent<Rigidbody>();
+  holder.AddComponent<DetectorBrain>();
+  ZoneListener* listener = nullptr;
+  holder.AddComponent<ZoneMaker>(holder, listener);
+  h.StepFrames(10);
+  ASSERT_NE(listener, nullptr);
+  // The zone's first physics step came before its listener's first frame: it hears Stays.
+  EXPECT_GT(listener->Count(DetectionStates::Stay, "Ball"), 5);
+  EXPECT_EQ(ball.transform().position(), glm::vec3(0.5f, 0, 0));
+  EXPECT_EQ(ball.GetComponent<Rigidbody>()->velocity(), glm::vec3(0));
+  EXPECT_EQ(h.world().errors().count(), 0u);
 }
 
 }  // namespace
