@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "game/services/settings_import.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,14 @@ int main(int argc, char** argv) {
   if (options.version) {
     fmt::print("shuriken-cup {}\n", SHURIKEN_VERSION);
     return 0;
+  }
+  if (!options.importSettings.empty()) {
+    const auto outcome = Korvath::ServiceKit::ImportSettings(
+        options.importSettings, std::filesystem::path(options.dataDir) / "config" / "kxconfig.json");
+    for (const std::string& line : outcome.lines)
+      fmt::print(outcome.exitCode == 0 ? stdout : stderr, "{}{}\n",
+                 outcome.exitCode == 0 ? "" : "shuriken-cup: ", line);
+    return outcome.exitCode;
   }
   // The engine foundation is in place; matches, the window and screenshots arrive with the
   // match, rendering and shell work. Say so plainly instead of pretending to play.

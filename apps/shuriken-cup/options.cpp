@@ -4,11 +4,14 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <system_error>
+
+#include "game/services/service_url.h"
 
 namespace shuriken {
 
-ParseResult ParseOptions(int argc, const char* const* argv) {
+ParseResult ParseOptions(int argc, const char* const* argv, const char* (*environment)(const char*)) {
   Options o;
   CLI::App app{"Shuriken Cup: arcade ninja football, 3-a-side plus keeper", "shuriken-cup"};
   app.add_flag("--headless", o.headless, "simulate without a window");
@@ -46,7 +49,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   app.add_option("--scene", o.scene, "scene for --screenshot")
       ->check(CLI::IsMember({"home", "match", "cast", "halftime", "spells"}));
   app.add_option("--data", o.dataDir, "designer data directory");
-  app.add_option("--service-url", o.serviceUrl, "base address of the game service (empty: offline)");
+  auto* serviceUrl = app.add_option("--service-url", o.serviceUrl,
+                                    "base address of the game service, http(s) ending in /v (empty: offline; "
+                                    "default $SHURIKEN_SERVICE_URL)");
+  app.add_option("--import-settings", o.importSettings,
+                 "import the game service's settings document (a FILE, or the service's base URL) into "
+                 "DATA/config/kxconfig.json, then exit");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   app.add_flag("--version", o.version, "print the version and exit");
@@ -57,6 +65,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     return {std::nullopt, 0, app.help()};
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, 2, std::string("shuriken-cup: ") + e.what() + " (try --help)"};
+  }
+  if (serviceUrl->count() == 0) {
+    const char* fromEnvironment =
+        environment ? environment("SHURIKEN_SERVICE_URL") : std::getenv("SHURIKEN_SERVICE_URL");
+    if (fromEnvironment) o.serviceUrl = fromEnvironment;
+  }
+  if (const auto problem = Korvath::ServiceKit::CheckServiceBaseUrl(o.serviceUrl)) {
+    const char* origin = serviceUrl->count() == 0 ? "SHURIKEN_SERVICE_URL" : "--service-url";
+    return {std::nullopt, 2, "shuriken-cup: " + std::string(origin) + " '" + o.serviceUrl + "': " + *problem};
   }
   return {o, 0, {}};
 }

@@ -22,7 +22,10 @@ struct Options {
   std::string window = "1248x2688";
   std::string scene = "home";
   std::string dataDir = "data";
+  /// Base address of the game service ("" = offline); from --service-url, else SHURIKEN_SERVICE_URL.
   std::string serviceUrl;
+  /// Settings document to import (a file, or the game service's base address); empty = none.
+  std::string importSettings;
   std::string logLevel = "info";
   bool version = false;
 };
@@ -33,7 +36,8 @@ struct ParseResult {
   std::string message;
 };
 
-/// Parses argv; bad flags give exit code 2 and one line naming the flag.
-ParseResult ParseOptions(int argc, const char* const* argv);
+/// Parses argv; bad flags give exit code 2 and one line naming the flag. `environment` reads
+/// environment variables (SHURIKEN_SERVICE_URL); nullptr means the process environment.
+ParseResult ParseOptions(int argc, const char* const* argv, const char* (*environment)(const char*) = nullptr);
 
 }  // namespace shuriken

@@ -54,6 +54,7 @@ LocalHttpServer::LocalHttpServer(Handler handler, bool keepAlive) : _impl(std::m
     exchange.path = request.path;
     const auto q = request.target.find('?');
     exchange.query = q == std::string::npos ? std::string() : request.target.substr(q + 1);
+    exchange.rawPath = request.target.substr(0, q);
     exchange.body = request.body;
     exchange.contentType = request.get_header_value("Content-Type");
     {

@@ -14,8 +14,10 @@ namespace engine::testing {
 
 struct HttpExchange {
   std::string method;
-  /// Path without the query ("/v6/analytics/session").
+  /// Path without the query, percent-decoded ("/v6/analytics/session").
   std::string path;
+  /// The same path as sent on the wire (still percent-encoded).
+  std::string rawPath;
   /// The raw query text after '?' (percent-encoded as sent).
   std::string query;
   std::string body;
