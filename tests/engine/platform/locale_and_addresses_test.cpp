@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "engine/platform/system_locale.h"
 #include "engine/platform/url_opener.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/log_capture.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine::platform {
 namespace {
@@ -64,6 +71,39 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreOpened) {
   }
   EXPECT_EQ(recorder.opened, expected);
   EXPECT_TRUE(capture.Contains("refused to open 'file:///etc/passwd'", LogLevel::Warn));
+}
+
+}  // namespace
+}  // namespace engine::platform
+
+namespace engine::platform {
+namespace {
+
+TEST(XdgOpen, HandsTheAddressOverAsOneArgumentWithoutAShell) {
+  testing::TempDir bin;
+  const auto record = bin / "args.txt";
+  // A stand-in xdg-open that writes each argument it gets on its own line.
+  bin.Write("xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record.string() + "'; done\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (bin.path().string() + ":" + savedPath).c_str(), 1);
+
+  XdgOpenBackend opener;
+  const std::string address = "https://example.com/?q=$(id);x=`id`&y=|z&w=$HOME";
+  EXPECT_TRUE(opener.Open(address));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::string text;
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(record);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    if (!text.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(text, address + "\n");
 }
 
 }  // namespace
