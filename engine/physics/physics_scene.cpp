@@ -163,11 +163,11 @@ int PhysicsScene::NewBodySlot() {
   return static_cast<int>(_bodies.size()) - 1;
 }
 
-int PhysicsScene::FindBodyFor(const GameObject& object) const {
+int PhysicsScene::FindBodyFor(const GameObject& object, bool parkedToo) const {
   for (const GameObject* o = &object; o; o = o->parent()) {
     for (std::size_t i = 0; i < _bodies.size(); ++i) {
       const BodySlot& b = _bodies[i];
-      if (!b.enabled) continue;
+      if (!b.enabled && !parkedToo) continue;
       const Rigidbody* rb = b.rigidbody.Get();
       if (rb && &rb->gameObject() == o) return static_cast<int>(i);
     }

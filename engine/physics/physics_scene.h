@@ -183,8 +183,8 @@ class PhysicsScene {
   bool IsDynamicBody(int body) const;
   int NewColliderSlot();
   int NewBodySlot();
-  /// The nearest enabled body on `object` or above it, or -1.
-  int FindBodyFor(const GameObject& object) const;
+  /// The nearest enabled (or, on request, also parked) body on `object` or above it, or -1.
+  int FindBodyFor(const GameObject& object, bool parkedToo = false) const;
   /// The body a collider belongs to (planes never belong to one), or -1.
   int BodyFor(const ColliderSlot& slot) const;
 

@@ -13,14 +13,15 @@
 namespace engine::physics {
 
 void PhysicsScene::Flush() {
+  // Objects enter Bullet's world even when they were parked meanwhile (then out of every
+  // pair): enabling them later allocates nothing.
   for (const Entry& e : _pending) {
     if (e.body) {
-      BodySlot& b = _bodies[static_cast<std::size_t>(e.slot)];
-      if (b.enabled && b.dirty) ResolveBody(e.slot, false);
+      if (_bodies[static_cast<std::size_t>(e.slot)].dirty) ResolveBody(e.slot, false);
       continue;
     }
     ColliderSlot& s = _colliders[static_cast<std::size_t>(e.slot)];
-    if (s.serial != e.serial || !s.live || s.objectInWorld) continue;
+    if (s.serial != e.serial || !s.object || s.objectInWorld) continue;
     ColliderPose(*s.collider.Get(), s, s.pushedPosition, s.pushedRotation);
     s.object->setWorldTransform(ToBullet(s.pushedPosition, s.pushedRotation));
     s.seenVersion = s.collider.Get()->transform().poseVersion();
@@ -31,13 +32,7 @@ void PhysicsScene::Flush() {
   if (!_anyDirty) return;
   _anyDirty = false;
   for (std::size_t i = 0; i < _bodies.size(); ++i) {
-    BodySlot& b = _bodies[i];
-    if (!b.dirty) continue;
-    if (!b.enabled) {
-      _anyDirty = true;  // parked: resolved once enabled again
-      continue;
-    }
-    ResolveBody(static_cast<int>(i), false);
+    if (_bodies[i].dirty) ResolveBody(static_cast<int>(i), false);
   }
 }
 

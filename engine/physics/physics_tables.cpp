@@ -171,6 +171,7 @@ void PhysicsScene::Release(Collider& collider) {
 
 void PhysicsScene::FreeColliderSlot(int slot) {
   ColliderSlot& s = _colliders[static_cast<std::size_t>(slot)];
+  s.collider.Reset();  // no longer counted as anyone's
   // A body whose Bullet shape still uses this shape is rebuilt without it first.
   if (s.member >= 0) ResolveBody(s.member, true);
   if (s.objectInWorld) _dynamics->removeCollisionObject(s.object.get());
@@ -331,10 +332,18 @@ void PhysicsScene::ResolveBody(int index, bool force) {
   BodySlot& b = _bodies[static_cast<std::size_t>(index)];
   if (!b.rigidbody.Get()) return;
   b.dirty = false;
+  // An enabled body is made of its enabled solid colliders. A parked one is built as it will be
+  // once its object is active again (its colliders went elsewhere or are parked meanwhile), so
+  // that coming back needs no rebuild.
   _scratch.clear();
   for (std::size_t i = 0; i < _colliders.size(); ++i) {
     const ColliderSlot& s = _colliders[i];
-    if (s.enabled && s.body == index && !s.standalone() && s.collider.Get()) _scratch.push_back(static_cast<int>(i));
+    const Collider* c = s.collider.Get();
+    if (!c) continue;
+    const bool member =
+        b.enabled ? s.enabled && s.body == index && !s.standalone()
+                  : !s.trigger && s.desc.kind != ShapeKind::Plane && FindBodyFor(c->gameObject(), true) == index;
+    if (member) _scratch.push_back(static_cast<int>(i));
   }
   if (!force && !b.rebuild && _scratch == b.built) return;
   for (int member : b.built) _colliders[static_cast<std::size_t>(member)].member = -1;
