@@ -17,6 +17,8 @@ class MatchManagerProbe : public AMatchManager {
  public:
   std::vector<TeamSide> goals;
   void GoaledBy(TeamSide teamSide) override { goals.push_back(teamSide); }
+  void PrepareMatchEngagement(TeamSide /*teamSide*/) override {}
+  TeamManager* GetTeamManager(TeamSide /*teamSide*/) const override { return nullptr; }
 };
 
 class GameProbe : public AGame {
@@ -28,6 +30,7 @@ class PlayerProbe : public APlayer {
  public:
   void ChangeControlTo(BaseCharacter* /*character*/) override {}
   void LeaveCastPowerUI() override { castingPower = false; }
+  void CastPower() override { castingPower = true; }
   void Control(engine::Component* character) { _character = character; }
 };
 
