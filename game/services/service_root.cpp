@@ -1,5 +1,7 @@
 #include "game/services/service_root.h"
 
+#include <cstdlib>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
@@ -7,10 +9,12 @@
 #include "game/services/ab_testing_manager.h"
 #include "game/services/adjust_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/kx_config_file.h"
 #include "game/services/kx_data_manager.h"
 #include "game/services/kx_manager.h"
 #include "game/services/mmp_manager.h"
 #include "game/services/request_manager.h"
+#include "game/services/service_settings.h"
 #include "game/services/tenjin_manager.h"
 
 namespace Korvath::ServiceKit {
@@ -42,6 +46,18 @@ KXManager& BuildServiceRoot(engine::World& world, const KXConfig& config,
   mmp.tenjinManager = &tenjinObject.AddComponent<TenjinManager>();
   if (addManagers) addManagers(rootObject);
   return root;
+}
+
+KXManager& StartServices(engine::World& world, const ServiceStartOptions& options,
+                         const std::function<void(engine::GameObject& root)>& addManagers) {
+  ServiceConfigFiles files = LoadServiceConfig(options.dataDirectory / "config" / "kxconfig.json");
+  ApplySecretsFromEnvironment(files.secrets, [](const char* name) { return std::getenv(name); });
+  files.config.MmpAdjustAppToken = files.secrets.adjustAppToken;
+  ServiceSettings& settings = world.Get<ServiceSettings>();
+  settings.urlProd = options.serviceUrl;
+  settings.secrets = files.secrets;
+  PrepareServicePlatform(world, options.saveDirectory);
+  return BuildServiceRoot(world, files.config, addManagers);
 }
 
 void QuitServices(engine::World& world) {

@@ -6,8 +6,12 @@
 #include "engine/resources/data_error.h"
 #include "engine/resources/data_node.h"
 #include "engine/resources/json_file.h"
+#include "engine/testing/harness.h"
 #include "engine/testing/temp_dir.h"
 #include "game/services/kx_config_file.h"
+#include "game/services/kx_manager.h"
+#include "game/services/service_root.h"
+#include "game/services/service_settings.h"
 
 namespace Korvath::ServiceKit {
 namespace {
@@ -123,6 +127,40 @@ TEST(ConfigFile, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
   EXPECT_THROW(WriteFileAtomically(dir / "missing-folder" / "x.json", "x"), engine::GameError);
+}
+
+}  // namespace
+}  // namespace Korvath::ServiceKit
+
+namespace Korvath::ServiceKit {
+namespace {
+
+TEST(ServiceStart, LoadsTheShippedConfigurationAndItsLocalSecrets) {
+  engine::testing::TempDir data;
+  engine::testing::TempDir save;
+  std::ifstream shipped(ShippedConfigPath());
+  std::stringstream text;
+  text << shipped.rdbuf();
+  data.Write("config/kxconfig.json", text.str());
+  data.Write("config/kxconfig.local.json", R"({"MmpAdjustAppToken": "tok", "TenjinApiKey": "KEY"})");
+  engine::testing::Harness h;
+  ServiceStartOptions options;
+  options.dataDirectory = data.path();
+  options.saveDirectory = save.path();
+  options.serviceUrl = "http://127.0.0.1:9/v";
+  KXManager& root = StartServices(h.world(), options);
+  EXPECT_EQ(root.kxConfig.AndroidInterstitial, "house-interstitial");
+  EXPECT_EQ(root.kxConfig.MmpAdjustAppToken, "tok");
+  const ServiceSettings& settings = h.world().Get<ServiceSettings>();
+  EXPECT_EQ(settings.urlProd, "http://127.0.0.1:9/v");
+  EXPECT_EQ(settings.secrets.tenjinApiKey, "KEY");
+  EXPECT_EQ(root.GetPlayerLaunchCount(), 1);
+  EXPECT_TRUE(std::filesystem::exists(save / "store.db"));
+  EXPECT_TRUE(std::filesystem::exists(save / "device_id"));
+
+  engine::testing::Harness broken;
+  data.Write("config/kxconfig.json", R"({"SoundMusic": "on"})");
+  EXPECT_THROW(StartServices(broken.world(), options), engine::DataError);
 }
 
 }  // namespace
