@@ -81,6 +81,10 @@ class Component : public Object {
   /// the list, which is always correct, only not free.
   template <class T>
   static constexpr std::uint8_t FrameCallbacksOf();
+  /// True when T (or a base between T and Component) declares a trigger or collision callback,
+  /// by the same rule: physics delivers contacts only to such components.
+  template <class T>
+  static constexpr bool HearsContactsOf();
 
  protected:
   Component() = default;
@@ -121,6 +125,7 @@ class Component : public Object {
   std::uint64_t _sequence = 0;  // creation order within the World
   std::array<std::uint32_t, kListCount> _listSlots{kNoSlot, kNoSlot, kNoSlot, kNoSlot};
   std::uint8_t _frameCallbacks = 0;
+  bool _hearsContacts = true;
   bool _startQueued = false;
   bool _enabled = true;
   bool _awoken = false;
@@ -149,6 +154,37 @@ constexpr std::uint8_t Component::FrameCallbacksOf() {
     mask |= 1u << kLateUpdateList;
   }
   return mask;
+}
+
+template <class T>
+constexpr bool Component::HearsContactsOf() {
+  bool hears = false;
+  if constexpr (requires { &T::OnTriggerEnter; }) {
+    hears |= !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(physics::Collider&)>;
+  } else {
+    hears = true;
+  }
+  if constexpr (requires { &T::OnTriggerStay; }) {
+    hears |= !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(physics::Collider&)>;
+  } else {
+    hears = true;
+  }
+  if constexpr (requires { &T::OnTriggerExit; }) {
+    hears |= !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(physics::Collider&)>;
+  } else {
+    hears = true;
+  }
+  if constexpr (requires { &T::OnCollisionEnter; }) {
+    hears |= !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const physics::Collision&)>;
+  } else {
+    hears = true;
+  }
+  if constexpr (requires { &T::OnCollisionExit; }) {
+    hears |= !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const physics::Collision&)>;
+  } else {
+    hears = true;
+  }
+  return hears;
 }
 
 }  // namespace engine

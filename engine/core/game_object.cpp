@@ -73,10 +73,11 @@ GameObject* GameObject::FindPath(std::string_view path) const {
   return const_cast<GameObject*>(current);
 }
 
-void GameObject::Bind(Component& component, std::uint8_t frameCallbacks) {
+void GameObject::Bind(Component& component, std::uint8_t frameCallbacks, bool hearsContacts) {
   component._gameObject = this;
   component._world = &world();
   component._frameCallbacks = frameCallbacks;
+  component._hearsContacts = hearsContacts;
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {

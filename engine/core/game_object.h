@@ -84,7 +84,7 @@ class GameObject final : public Object {
   friend class World;
   explicit GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
   /// Binds a new component to this object before it is attached.
-  void Bind(Component& component, std::uint8_t frameCallbacks);
+  void Bind(Component& component, std::uint8_t frameCallbacks, bool hearsContacts);
   Component& Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -106,7 +106,7 @@ T& GameObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   auto component = std::make_unique<T>(std::forward<A>(args)...);
   T& ref = *component;
-  Bind(ref, Component::FrameCallbacksOf<T>());
+  Bind(ref, Component::FrameCallbacksOf<T>(), Component::HearsContactsOf<T>());
   Attach(std::move(component));
   return ref;
 }
@@ -117,7 +117,7 @@ T& GameObject::AddComponentWith(Init&& init, A&&... args) {
   static_assert(std::is_invocable_v<Init&, T&>, "init is called as init(T&)");
   auto component = std::make_unique<T>(std::forward<A>(args)...);
   T& ref = *component;
-  Bind(ref, Component::FrameCallbacksOf<T>());
+  Bind(ref, Component::FrameCallbacksOf<T>(), Component::HearsContactsOf<T>());
   init(ref);
   Attach(std::move(component));
   return ref;

@@ -8,6 +8,8 @@ namespace engine {
 
 class ComponentCalls {
  public:
+  /// False for components whose type declares none of the contact callbacks.
+  static bool HearsContacts(const Component& c) { return c._hearsContacts; }
   static void TriggerEnter(Component& c, physics::Collider& other) { c.OnTriggerEnter(other); }
   static void TriggerStay(Component& c, physics::Collider& other) { c.OnTriggerStay(other); }
   static void TriggerExit(Component& c, physics::Collider& other) { c.OnTriggerExit(other); }

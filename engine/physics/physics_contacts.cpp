@@ -31,7 +31,7 @@ void CallTrigger(World& world, GameObject& object, ContactPhase phase, Collider&
   // By index: a callback may add components to this object.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
-    if (!c.isActiveAndEnabled()) continue;
+    if (!ComponentCalls::HearsContacts(c) || !c.isActiveAndEnabled()) continue;
     world.Guard(c, name, [&] {
       switch (phase) {
         case ContactPhase::Enter:
@@ -53,7 +53,7 @@ void CallCollision(World& world, GameObject& object, ContactPhase phase, const C
   const auto& components = object.components();
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
-    if (!c.isActiveAndEnabled()) continue;
+    if (!ComponentCalls::HearsContacts(c) || !c.isActiveAndEnabled()) continue;
     world.Guard(c, enter ? "OnCollisionEnter"sv : "OnCollisionExit"sv, [&] {
       if (enter) {
         ComponentCalls::CollisionEnter(c, collision);

@@ -113,6 +113,27 @@ TEST(Contacts, ChildColliderEventsAlsoReachTheBodyObject) {
   EXPECT_EQ(bodyLog.lines.front(), "TriggerEnter Goal");
 }
 
+// A listener that only inherits its callbacks, and a component with none of its own.
+struct InheritedLog : ContactLog {};
+struct Silent : Component {};
+
+TEST(Contacts, CallbacksReachTypesThatDeclareThemOrInheritThem) {
+  EXPECT_TRUE(Component::HearsContactsOf<ContactLog>());
+  EXPECT_TRUE(Component::HearsContactsOf<InheritedLog>());
+  EXPECT_FALSE(Component::HearsContactsOf<Silent>());
+  EXPECT_FALSE(Component::HearsContactsOf<Rigidbody>());
+  EXPECT_FALSE(Component::HearsContactsOf<SphereCollider>());
+  testing::Harness h;
+  GameObject& box = MakeObject(h.world(), "Box", glm::vec3(0), Kind::Static);
+  box.AddComponent<BoxCollider>(glm::vec3(2)).SetTrigger(true);
+  InheritedLog& inherited = box.AddComponent<InheritedLog>();
+  box.AddComponent<Silent>();
+  MakeBall(h.world(), "Ball", glm::vec3(0), 0.5f, Kind::Kinematic);
+  h.StepFrames(3);
+  EXPECT_EQ(inherited.triggerEnter, 1);
+  EXPECT_EQ(inherited.triggerStay, 1);
+}
+
 TEST(Contacts, LayerMatrixDisablesAPair) {
   testing::Harness h;
   GameObject& ground = MakeGround(h.world());
