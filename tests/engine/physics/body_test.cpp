@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/testing/expect.h"
 #include "physics_fixture.h"
 
 namespace engine::physics::test {
@@ -137,17 +138,43 @@ TEST(Body, DragSlowsAsDocumentedAndKinematicIgnoresVelocity) {
 }
 
 TEST(Body, SettingTheTransformTeleportsAndKeepsVelocity) {
-  testing::Harness h;
-  GameObject& ball = MakeBall(h.world(), "Ball", glm::vec3(0));
-  Rigidbody& body = *ball.GetComponent<Rigidbody>();
-  body.SetUseGravity(false);
-  body.SetVelocity(glm::vec3(1, 0, 0));
-  h.StepSeconds(0.5f);
-  ball.transform().SetPosition(glm::vec3(10, 2, 0));
-  h.StepSeconds(0.5f);
-  EXPECT_NEAR(ball.transform().position().x, 10.5f, 0.03f);
-  EXPECT_FLOAT_EQ(ball.transform().position().y, 2.0f);
-  EXPECT_NEAR(body.velocity().x, 1.0f, 1e-4f);
+  // A ball under a holder at the origin moves at 1 m/s along x; then something else moves it.
+  struct Case {
+    const char* name;
+    void (*move)(World& world, GameObject& holder, GameObject& ball);
+    glm::vec3 movedTo;  // where the ball is right after the move
+  };
+  const Case cases[] = {
+      {"OwnPosition",
+       [](World&, GameObject&, GameObject& b) { b.transform().SetPosition(glm::vec3(10, 2, 0)); },
+       {10, 2, 0}},
+      {"HolderMoved",
+       [](World&, GameObject& holder, GameObject&) { holder.transform().SetPosition(glm::vec3(0, 3, 0)); },
+       {0.5f, 3, 0}},
+      {"ReparentedUnderAMovedObject",
+       [](World& w, GameObject&, GameObject& b) {
+         GameObject& shelf = w.CreateObject("Shelf");
+         shelf.transform().SetPosition(glm::vec3(0, 0, 4));
+         b.SetParent(&shelf, false);
+       },
+       {0.5f, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::Harness h(1, 0.02f);
+    GameObject& holder = h.world().CreateObject("Holder");
+    GameObject& ball = MakeBall(h.world(), "Ball", glm::vec3(0));
+    ball.SetParent(&holder);
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity(glm::vec3(1, 0, 0));
+    h.StepFrames(25);  // 0.5 s
+    c.move(h.world(), holder, ball);
+    testing::ExpectNear(ball.transform().position(), c.movedTo, 1e-3f);
+    h.StepFrames(25);
+    testing::ExpectNear(ball.transform().position(), c.movedTo + glm::vec3(0.5f, 0, 0), 1e-3f);
+    EXPECT_NEAR(body.velocity().x, 1.0f, 1e-4f);
+  }
 }
 
 // Moves its kinematic body along +x with MovePosition each fixed step.
