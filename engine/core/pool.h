@@ -8,7 +8,8 @@
 /// Back in shape on Spawn: the copy's own scale, and its template children: a child moved
 /// elsewhere comes back under its template parent, and every template child gets its template
 /// local pose, scale and activation again. A copy that lost a template child for good
-/// (destroyed) is destroyed and replaced by a fresh one. Children it gained while out stay.
+/// (destroyed) is destroyed and replaced by a fresh one. Children it gained while out stay; a
+/// child put back comes last among its siblings.
 /// A copy destroyed by other code, waiting or out, is simply forgotten.
 ///
 /// Spawning and despawning allocate nothing once the pool is warm: after Warm, one physics step
