@@ -19,7 +19,7 @@ class KxScore : public KXBehaviour {
   /// The side's score; MissingKey naming the side when it has no entry.
   std::int32_t GetScore(TeamSide teamSide) const;
   /// Adds `value` to the side's score (the side must have an entry: MissingKey otherwise and
-  /// nothing is raised), then raises ScoreUpdated(side, new score).
+  /// nothing is raised), then raises ScoreUpdated(side, new score). Overflow wraps around.
   void AddScoreValue(TeamSide teamSide, std::int32_t value);
   /// Sets the side's score (creating its entry when missing), then raises ScoreUpdated.
   void ChangeScoreValue(TeamSide teamSide, std::int32_t value);
@@ -28,6 +28,10 @@ class KxScore : public KXBehaviour {
 
   /// Whether the side has an entry.
   bool HasScore(TeamSide teamSide) const { return _teamScores.contains(teamSide); }
+
+ protected:
+  /// Adds an entry without raising anything; an existing entry is kept.
+  void AddEntry(TeamSide teamSide, std::int32_t value);
 
  private:
   std::map<TeamSide, std::int32_t> _teamScores;

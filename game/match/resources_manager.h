@@ -16,6 +16,7 @@
 #include "game/core/enums.h"
 #include "game/core/team_color_table.h"
 #include "game/core/team_data.h"
+#include "game/core/team_kits.h"
 #include "game/match/map.h"
 #include "game/services/a_resources_manager.h"
 
@@ -30,7 +31,19 @@ namespace Korvath {
 
 class TeamCatalog;
 
-class ResourcesManager : public ServiceKit::AResourcesManager {
+/// The map settings of data/maps.json (docs/data.md "Arena maps").
+struct MapSettings {
+  int numberMaps = 1;
+  int ignoreFirstMapRandom = 0;
+
+  /// `numberMaps` must be at least 1 and equal the count of consecutive map resources
+  /// Maps/Map0, Maps/Map1, ... in `resources`. Throws DataError naming file and field.
+  static MapSettings FromData(const engine::DataNode& node, engine::Resources& resources);
+  /// Counts Maps/Map0, Maps/Map1, ... in `resources` up to the first missing number.
+  static int CountMapResources(engine::Resources& resources);
+};
+
+class ResourcesManager : public ServiceKit::AResourcesManager, public TeamKits {
  public:
   static constexpr std::string_view PATH_MAP = "Maps/";
 
@@ -63,7 +76,7 @@ class ResourcesManager : public ServiceKit::AResourcesManager {
   static glm::vec2 GetOffset(TeamColor teamColor);
 
   /// The kit of `color`: its table entry, or the neutral kit with a warning when it has none.
-  const TeamColorData& KitFor(TeamColor color);
+  const TeamColorData& KitFor(TeamColor color) override;
 
   /// Copies effect `id` at `position` with `rotation` (none: identity) under `parent` (null: top
   /// level), multiplies its local scale by `scale`, and returns it to its pool `timeToDestroy`
@@ -71,9 +84,6 @@ class ResourcesManager : public ServiceKit::AResourcesManager {
   engine::GameObject* PlayFx(std::string_view id, const glm::vec3& position = glm::vec3(0.0f),
                              std::optional<glm::quat> rotation = std::nullopt, engine::GameObject* parent = nullptr,
                              float timeToDestroy = 5.0f, float scale = 1.0f);
-
-  /// Counts Maps/Map0, Maps/Map1, ... up to the first missing number (the editor tool's count).
-  int CountMapResources();
 
  protected:
   /// Base step; `_maps` gets numberMaps empty slots; registers as RESOURCESMANAGER.

@@ -71,9 +71,10 @@ class AResourcesManager : public KXBehaviour {
 
   /// The loader of this manager's resources folder.
   engine::Resources& resources() { return _resources; }
-  /// Points the loader at another resources folder (forgets what was cached).
-  void SetResourcesRoot(std::filesystem::path root) { _resources = engine::Resources(std::move(root)); }
-  /// Names (file stems) of the files with `extension` directly in folder `path`, sorted.
+  /// Replaces the loader (another folder, or one over the process's shared DataCache).
+  void SetResources(engine::Resources resources) { _resources = std::move(resources); }
+  /// Names (file stems) of the files with `extension` directly in folder `path`, sorted. JSON
+  /// resources are listed through the loader; other files from the resources folder on disk.
   std::vector<std::string> ResourceNames(std::string_view path, std::string_view extension) const;
 
  protected:
