@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/resources/data_error.h"
 #include "engine/resources/data_vectors.h"
 
 namespace Korvath::data {
@@ -15,6 +16,19 @@ float PositiveValue(const engine::DataNode& node) {
 }
 
 }  // namespace
+
+engine::DataNode Document(const engine::DataCache& data, std::string_view file) {
+  if (const engine::DataDocument* document = data.Find(file)) return document->Root();
+  throw engine::DataError((data.root() / std::string(file)).generic_string(), "$", "file not found");
+}
+
+std::vector<std::string> Stems(const engine::DataCache& data, std::string_view folder) {
+  std::vector<std::string> stems;
+  for (const std::string& name : data.FilesIn(folder)) {
+    if (name.size() > 5 && name.ends_with(".json")) stems.push_back(name.substr(0, name.size() - 5));
+  }
+  return stems;
+}
 
 float Positive(const engine::DataNode& parent, std::string_view key) { return PositiveValue(parent.Child(key)); }
 

@@ -1,13 +1,23 @@
 #pragma once
 /// Small value checks for the game's designer records, on top of engine::DataNode's own.
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/resources/data_cache.h"
 
 #include <glm/vec3.hpp>
 
 #include "engine/resources/data_node.h"
 
 namespace Korvath::data {
+
+/// The document `file` of the data folder (a path relative to its root with '/' separators,
+/// "pitch.json"); DataError "<root>/<file>: $: file not found" when it has none.
+engine::DataNode Document(const engine::DataCache& data, std::string_view file);
+/// The stems of the .json files directly in `folder` ("characters" gives "Kappa", ...), sorted.
+std::vector<std::string> Stems(const engine::DataCache& data, std::string_view folder);
 
 /// Member `key` as a float greater than 0 (tuning values the game divides by or scales with).
 float Positive(const engine::DataNode& parent, std::string_view key);

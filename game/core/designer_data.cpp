@@ -1,19 +1,24 @@
 #include "game/core/designer_data.h"
 
+#include "engine/resources/data_cache.h"
 #include "engine/resources/data_node.h"
-#include "engine/resources/json_file.h"
+#include "game/core/data_checks.h"
 #include "game/core/material_folder.h"
 
 namespace Korvath {
 
 DesignerData DesignerData::Load(const std::filesystem::path& dataDir, engine::render::MaterialLibrary& materials) {
-  MaterialFolder::Load(dataDir / "resources" / "Materials", materials);
+  return Load(*engine::DataCache::LoadFolder(dataDir), materials);
+}
+
+DesignerData DesignerData::Load(const engine::DataCache& data, engine::render::MaterialLibrary& materials) {
+  MaterialFolder::Load(data, "resources/Materials", materials);
   DesignerData loaded;
-  loaded.dataDir = dataDir;
-  loaded.teams = TeamCatalog::Load(dataDir, materials);
-  loaded.teamColors = TeamColorTable::FromData(engine::LoadJsonFile(dataDir / "team_colors.json").Root(), materials);
-  loaded.pitch = PitchData::FromData(engine::LoadJsonFile(dataDir / "pitch.json").Root(), materials, dataDir);
-  loaded.ball = BallData::FromData(engine::LoadJsonFile(dataDir / "ball.json").Root(), materials);
+  loaded.dataDir = data.root();
+  loaded.teams = TeamCatalog::Load(data, materials);
+  loaded.teamColors = TeamColorTable::FromData(data::Document(data, "team_colors.json"), materials);
+  loaded.pitch = PitchData::FromData(data::Document(data, "pitch.json"), materials, &data);
+  loaded.ball = BallData::FromData(data::Document(data, "ball.json"), materials);
   return loaded;
 }
 

@@ -12,9 +12,12 @@
 #include "game/core/team_catalog.h"
 #include "game/core/team_color_table.h"
 
-namespace engine::render {
+namespace engine {
+class DataCache;
+namespace render {
 class MaterialLibrary;
 }
+}  // namespace engine
 
 namespace Korvath {
 
@@ -28,6 +31,9 @@ struct DesignerData {
   /// Throws the first DataError met (file and JSON path named). `materials` must not hold
   /// any of the folder's material names yet.
   static DesignerData Load(const std::filesystem::path& dataDir, engine::render::MaterialLibrary& materials);
+  /// The same from the process's parsed data folder (`engine::DataCache`), for runs that share
+  /// one parse between Worlds: the records are immutable and may be shared too.
+  static DesignerData Load(const engine::DataCache& data, engine::render::MaterialLibrary& materials);
 };
 
 }  // namespace Korvath

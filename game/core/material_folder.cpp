@@ -1,12 +1,12 @@
 #include "game/core/material_folder.h"
 
-#include <algorithm>
-#include <vector>
+#include <string>
 
 #include "engine/render/material_library.h"
+#include "engine/resources/data_cache.h"
 #include "engine/resources/data_error.h"
 #include "engine/resources/data_node.h"
-#include "engine/resources/json_file.h"
+#include "game/core/data_checks.h"
 
 namespace Korvath {
 
@@ -15,13 +15,18 @@ int MaterialFolder::Load(const std::filesystem::path& folder, engine::render::Ma
   if (!std::filesystem::is_directory(folder, error)) {
     throw engine::DataError(folder.generic_string(), "$", "materials folder not found");
   }
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  return Load(*engine::DataCache::LoadFolder(folder), "", library);
+}
+
+int MaterialFolder::Load(const engine::DataCache& data, std::string_view folder,
+                         engine::render::MaterialLibrary& library) {
+  const std::vector<std::string> names = data::Stems(data, folder);
+  if (names.empty()) {
+    throw engine::DataError((data.root() / std::string(folder)).generic_string(), "$", "no materials in this folder");
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) library.Load(engine::LoadJsonFile(file).Root());
-  return static_cast<int>(files.size());
+  const std::string prefix = folder.empty() ? std::string() : std::string(folder) + "/";
+  for (const std::string& name : names) library.Load(data::Document(data, prefix + name + ".json"));
+  return static_cast<int>(names.size());
 }
 
 }  // namespace Korvath

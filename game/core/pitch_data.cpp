@@ -4,6 +4,7 @@
 
 #include "engine/core/error.h"
 #include "engine/render/material_library.h"
+#include "engine/resources/data_cache.h"
 #include "engine/resources/data_node.h"
 #include "engine/resources/data_vectors.h"
 #include "game/core/data_checks.h"
@@ -39,7 +40,7 @@ GoalData ReadGoal(const engine::DataNode& node) {
   return goal;
 }
 
-GoalKeeperData ReadKeeper(const engine::DataNode& node, const std::filesystem::path& dataDir,
+GoalKeeperData ReadKeeper(const engine::DataNode& node, const engine::DataCache* data,
                           const engine::render::MaterialLibrary& materials) {
   node.RejectUnknown({"model", "size", "speed", "checkDistance", "animatorController"});
   GoalKeeperData keeper;
@@ -49,7 +50,7 @@ GoalKeeperData ReadKeeper(const engine::DataNode& node, const std::filesystem::p
   keeper.checkDistance = data::NonNegative(node, "checkDistance", keeper.checkDistance);
   const engine::DataNode controller = node.Child("animatorController");
   keeper.animatorController = controller.As<std::string>();
-  if (!dataDir.empty() && !std::filesystem::is_regular_file(dataDir / keeper.animatorController)) {
+  if (data && !data->Find(keeper.animatorController)) {
     controller.Fail("no animator controller file \"" + keeper.animatorController + "\" in the data folder");
   }
   return keeper;
@@ -89,7 +90,7 @@ glm::vec3 PitchData::GoalFacing(TeamSide teamSide) const {
 }
 
 PitchData PitchData::FromData(const engine::DataNode& node, const engine::render::MaterialLibrary& materials,
-                              const std::filesystem::path& dataDir) {
+                              const engine::DataCache* data) {
   node.RejectUnknown({"width", "length", "ground", "walls", "kickOffSpot", "goal", "goalKeeper", "sides"});
   PitchData pitch;
   pitch.width = data::Positive(node, "width");
@@ -119,7 +120,7 @@ PitchData PitchData::FromData(const engine::DataNode& node, const engine::render
         .Child("mouthWidth")
         .Fail(fmt::format("the goal mouth fits the pitch width ({}), got {}", pitch.width, pitch.goal.mouthWidth));
   }
-  pitch.goalKeeper = ReadKeeper(node.Child("goalKeeper"), dataDir, materials);
+  pitch.goalKeeper = ReadKeeper(node.Child("goalKeeper"), data, materials);
   const engine::DataNode sides = node.Child("sides");
   sides.RejectUnknown({"Player", "Enemy"});
   pitch.sides[0] = ReadSide(sides.Child("Player"), pitch.length / 2.0f);

@@ -8,7 +8,6 @@
 /// the goal at z = +length / 2. Metres and seconds throughout.
 
 #include <array>
-#include <filesystem>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -18,6 +17,7 @@
 #include "game/core/model_data.h"
 
 namespace engine {
+class DataCache;
 class DataNode;
 namespace render {
 class MaterialLibrary;
@@ -102,10 +102,10 @@ struct PitchData {
   glm::vec3 GoalFacing(TeamSide teamSide) const;
 
   /// Reads data/pitch.json; materials must be in `materials`, and the keeper's animator
-  /// controller must exist under `dataDir` (not checked when empty). Throws DataError naming
-  /// file and JSON path.
+  /// controller must be a file of `data` (not checked without it). Throws DataError naming file
+  /// and JSON path.
   static PitchData FromData(const engine::DataNode& node, const engine::render::MaterialLibrary& materials,
-                            const std::filesystem::path& dataDir = {});
+                            const engine::DataCache* data = nullptr);
 };
 
 }  // namespace Korvath

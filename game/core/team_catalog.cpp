@@ -6,9 +6,9 @@
 
 #include "engine/core/error.h"
 #include "engine/render/material_library.h"
+#include "engine/resources/data_cache.h"
 #include "engine/resources/data_node.h"
 #include "engine/resources/data_vectors.h"
-#include "engine/resources/json_file.h"
 #include "game/core/data_checks.h"
 #include "game/core/enum_names.h"
 
@@ -38,17 +38,6 @@ const std::shared_ptr<const T>& GetByName(const std::vector<std::shared_ptr<cons
   throw engine::MissingKey(std::string(name), table);
 }
 
-/// The .json files directly in `folder`, sorted by name (a missing folder holds none).
-std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 /// Three spots indexed by role; the side's own half is checked for defence spots only (attack
 /// spots run into the other half).
 std::array<glm::vec3, 3> ReadSpots(const engine::DataNode& formation, std::string_view key, TeamSide side,
@@ -74,12 +63,12 @@ std::array<glm::vec3, 3> ReadSpots(const engine::DataNode& formation, std::strin
 
 class TeamCatalogReader {
  public:
-  TeamCatalogReader(TeamCatalog& catalog, const engine::render::MaterialLibrary& materials)
-      : _catalog(catalog), _materials(materials) {}
+  TeamCatalogReader(TeamCatalog& catalog, const engine::DataCache& data,
+                    const engine::render::MaterialLibrary& materials)
+      : _catalog(catalog), _data(data), _materials(materials) {}
 
-  void ReadFormations(const std::filesystem::path& file) {
-    const engine::DataDocument document = engine::LoadJsonFile(file);
-    const engine::DataNode root = document.Root();
+  void ReadFormations(std::string_view file) {
+    const engine::DataNode root = data::Document(_data, file);
     if (!root.IsObject()) root.Fail("expected an object of formations by name, got " + std::string(root.KindName()));
     for (const auto& [name, node] : root.Members()) {
       node.RejectUnknown({"side", "defenseSpotPositions", "attackSpotPositions"});
@@ -92,9 +81,8 @@ class TeamCatalogReader {
     }
   }
 
-  void ReadStatistics(const std::filesystem::path& file) {
-    const engine::DataDocument document = engine::LoadJsonFile(file);
-    const engine::DataNode root = document.Root();
+  void ReadStatistics(std::string_view file) {
+    const engine::DataNode root = data::Document(_data, file);
     if (!root.IsObject()) root.Fail("expected an object of statistics by name, got " + std::string(root.KindName()));
     for (const auto& [name, node] : root.Members()) {
       node.RejectUnknown({"speedWithBall", "speedNormal"});
@@ -106,13 +94,12 @@ class TeamCatalogReader {
     }
   }
 
-  void ReadCharacter(const std::filesystem::path& file) {
-    const engine::DataDocument document = engine::LoadJsonFile(file);
-    const engine::DataNode root = document.Root();
+  void ReadCharacter(const std::string& name) {
+    const engine::DataNode root = data::Document(_data, "characters/" + name + ".json");
     root.RejectUnknown({"kind", "model", "body", "ballContainer", "zones", "shootForce", "speedRotation",
                         "blinkIntensity", "animatorController"});
     auto character = std::make_shared<CharacterTemplate>();
-    character->name = file.stem().string();
+    character->name = name;
     character->kind = root.Child("kind").AsEnum(kCharacterKindNames);
     character->model = ModelData::FromData(root.Child("model"), _materials);
 
@@ -140,19 +127,18 @@ class TeamCatalogReader {
     character->blinkIntensity = data::Positive(root, "blinkIntensity");
     const engine::DataNode controller = root.Child("animatorController");
     character->animatorController = controller.As<std::string>();
-    if (!std::filesystem::is_regular_file(_catalog._dataDir / character->animatorController)) {
+    if (!_data.Find(character->animatorController)) {
       controller.Fail("no animator controller file \"" + character->animatorController + "\" in the data folder");
     }
     _catalog._characters.push_back(std::move(character));
   }
 
-  void ReadTeam(const std::filesystem::path& file) {
-    const engine::DataDocument document = engine::LoadJsonFile(file);
-    const engine::DataNode root = document.Root();
+  void ReadTeam(const std::string& name) {
+    const engine::DataNode root = data::Document(_data, "teams/" + name + ".json");
     root.RejectUnknown({"teamColor", "teamFormation", "teamStatistics", "characterCenterPrefab", "characterLeftPrefab",
                         "characterRightPrefab"});
     auto team = std::make_shared<TeamMainData>();
-    team->name = file.stem().string();
+    team->name = name;
     team->teamColor = root.Child("teamColor").AsEnum(kTeamColorNames);
     team->teamFormation = Reference(root, "teamFormation", _catalog._formations, "formation");
     team->teamStatistics = Reference(root, "teamStatistics", _catalog._statistics, "statistics");
@@ -184,18 +170,24 @@ class TeamCatalogReader {
   }
 
   TeamCatalog& _catalog;
+  const engine::DataCache& _data;
   const engine::render::MaterialLibrary& _materials;
 };
 
 std::shared_ptr<const TeamCatalog> TeamCatalog::Load(const std::filesystem::path& dataDir,
                                                      const engine::render::MaterialLibrary& materials) {
+  return Load(*engine::DataCache::LoadFolder(dataDir), materials);
+}
+
+std::shared_ptr<const TeamCatalog> TeamCatalog::Load(const engine::DataCache& data,
+                                                     const engine::render::MaterialLibrary& materials) {
   std::shared_ptr<TeamCatalog> catalog(new TeamCatalog());
-  catalog->_dataDir = dataDir;
-  TeamCatalogReader reader(*catalog, materials);
-  reader.ReadFormations(dataDir / "formations.json");
-  reader.ReadStatistics(dataDir / "statistics.json");
-  for (const auto& file : JsonFilesIn(dataDir / "characters")) reader.ReadCharacter(file);
-  for (const auto& file : JsonFilesIn(dataDir / "teams")) reader.ReadTeam(file);
+  catalog->_dataDir = data.root();
+  TeamCatalogReader reader(*catalog, data, materials);
+  reader.ReadFormations("formations.json");
+  reader.ReadStatistics("statistics.json");
+  for (const std::string& name : data::Stems(data, "characters")) reader.ReadCharacter(name);
+  for (const std::string& name : data::Stems(data, "teams")) reader.ReadTeam(name);
   return catalog;
 }
 

@@ -18,9 +18,12 @@
 
 #include "game/core/team_data.h"
 
-namespace engine::render {
+namespace engine {
+class DataCache;
+namespace render {
 class MaterialLibrary;
 }
+}  // namespace engine
 
 namespace Korvath {
 
@@ -29,6 +32,9 @@ class TeamCatalog {
   /// Loads the records under `dataDir`. The materials that the character models name must
   /// already be in `materials`. An animator controller file must exist under `dataDir`.
   static std::shared_ptr<const TeamCatalog> Load(const std::filesystem::path& dataDir,
+                                                 const engine::render::MaterialLibrary& materials);
+  /// The same from the process's parsed data folder (nothing is read from disk).
+  static std::shared_ptr<const TeamCatalog> Load(const engine::DataCache& data,
                                                  const engine::render::MaterialLibrary& materials);
 
   const std::filesystem::path& dataDir() const { return _dataDir; }

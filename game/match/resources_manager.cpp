@@ -103,20 +103,56 @@ const TeamColorData& ResourcesManager::KitFor(TeamColor color) {
   return neutralKit;
 }
 
+engine::Pool& ResourcesManager::PoolFor(const std::string& templateName) {
+  auto found = _pools.find(templateName);
+  if (found == _pools.end()) {
+    found = _pools.emplace(templateName, std::make_unique<engine::Pool>(world(), templateName)).first;
+  }
+  return *found->second;
+}
+
+void ResourcesManager::RegisterEffects(const EffectLibrary& effects) {
+  FXDictionary = effects.Register(world());
+  std::size_t copies = 0;
+  for (const EffectTemplate& effect : effects.effects) {
+    PoolFor(FXDictionary.at(effect.name)).Warm(static_cast<std::size_t>(effect.poolSize));
+    copies += static_cast<std::size_t>(effect.poolSize);
+  }
+  _liveEffects.reserve(std::max(_liveEffects.capacity(), copies));
+}
+
 engine::GameObject* ResourcesManager::PlayFx(std::string_view id, const glm::vec3& position,
                                              std::optional<glm::quat> rotation, engine::GameObject* parent,
                                              float timeToDestroy, float scale) {
   const auto effect = FXDictionary.find(id);
   if (effect == FXDictionary.end()) throw engine::MissingKey(std::string(id), "FXDictionary");
-  engine::GameObject& copy = world().Get<engine::Templates>().Instantiate(
-      effect->second, position, rotation.value_or(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)), parent);
+  engine::Pool& pool = PoolFor(effect->second);
+  engine::GameObject& copy = pool.Spawn(position, rotation.value_or(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)), parent);
   copy.transform().SetLocalScale(copy.transform().localScale() * scale);
   if (timeToDestroy > 0.0f) {
-    InvokeCallback(timeToDestroy, [this, target = engine::Ref<engine::GameObject>(copy)] {
-      if (engine::GameObject* alive = target.Get()) world().Destroy(*alive);
-    });
+    _liveEffects.push_back(LiveEffect{copy, &pool, world().time().time() + timeToDestroy});
   }
   return &copy;
+}
+
+void ResourcesManager::Update() {
+  AResourcesManager::Update();
+  const double now = world().time().time();
+  for (std::size_t i = 0; i < _liveEffects.size();) {
+    LiveEffect& effect = _liveEffects[i];
+    engine::GameObject* object = effect.object.Get();
+    if (object && now < effect.despawnAt) {
+      ++i;
+      continue;
+    }
+    if (object) effect.pool->Despawn(*object);
+    effect = _liveEffects.back();
+    _liveEffects.pop_back();
+  }
+}
+
+void ResourcesManager::OnDestroyNotQuitting() {
+  for (auto& [name, pool] : _pools) pool->Clear();
 }
 
 }  // namespace Korvath

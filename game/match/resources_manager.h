@@ -13,10 +13,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/pool.h"
+#include "engine/core/ref.h"
 #include "game/core/enums.h"
 #include "game/core/team_color_table.h"
 #include "game/core/team_data.h"
 #include "game/core/team_kits.h"
+#include "game/match/effect_library.h"
 #include "game/match/map.h"
 #include "game/services/a_resources_manager.h"
 
@@ -52,7 +55,8 @@ class ResourcesManager : public ServiceKit::AResourcesManager, public TeamKits {
   int ignoreFirstMapRandom = 0;
   /// How many map templates exist, Map0 .. Map(numberMaps - 1) (scene data, >= 1).
   int numberMaps = 0;
-  /// Effects by name: the engine template each effect id copies (scene data).
+  /// Effects by name: the engine template each effect id copies (scene data). Each id gets its
+  /// own pool of copies on first use (RegisterEffects warms them up front).
   std::map<std::string, std::string, std::less<>> FXDictionary;
   /// Kit materials per colour, read by the colour setter (scene data).
   std::map<TeamColor, TeamColorData> TeamColorDictionary;
@@ -78,9 +82,14 @@ class ResourcesManager : public ServiceKit::AResourcesManager, public TeamKits {
   /// The kit of `color`: its table entry, or the neutral kit with a warning when it has none.
   const TeamColorData& KitFor(TeamColor color) override;
 
-  /// Copies effect `id` at `position` with `rotation` (none: identity) under `parent` (null: top
-  /// level), multiplies its local scale by `scale`, and returns it to its pool `timeToDestroy`
-  /// seconds later when that is > 0. MissingKey naming `id` when the table has no such effect.
+  /// Registers `effects` as engine templates, fills FXDictionary with them and warms one pool per
+  /// effect to its pool size, so that steady play spawns effects without allocating.
+  void RegisterEffects(const EffectLibrary& effects);
+
+  /// Takes a copy of effect `id` from its pool at `position` with `rotation` (none: identity)
+  /// under `parent` (null: top level), multiplies its local scale by `scale`, and gives it back
+  /// to the pool `timeToDestroy` seconds of scaled time later when that is > 0 (with 0 it stays).
+  /// MissingKey naming `id` when the table has no such effect.
   engine::GameObject* PlayFx(std::string_view id, const glm::vec3& position = glm::vec3(0.0f),
                              std::optional<glm::quat> rotation = std::nullopt, engine::GameObject* parent = nullptr,
                              float timeToDestroy = 5.0f, float scale = 1.0f);
@@ -88,9 +97,22 @@ class ResourcesManager : public ServiceKit::AResourcesManager, public TeamKits {
  protected:
   /// Base step; `_maps` gets numberMaps empty slots; registers as RESOURCESMANAGER.
   void Awake() override;
+  /// The base's deferred unload, then effects whose time is up go back to their pools.
+  void Update() override;
+  /// Drops the pools' waiting copies.
+  void OnDestroyNotQuitting() override;
 
  private:
+  struct LiveEffect {
+    engine::Ref<engine::GameObject> object;
+    engine::Pool* pool = nullptr;
+    double despawnAt = 0.0;  // scaled time
+  };
+  engine::Pool& PoolFor(const std::string& templateName);
+
   std::vector<std::shared_ptr<const MapTemplate>> _maps;
+  std::map<std::string, std::unique_ptr<engine::Pool>, std::less<>> _pools;  // by template name
+  std::vector<LiveEffect> _liveEffects;
   const MapTemplate* _mapLast = nullptr;
 };
 

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/error.h"
 #include "engine/core/templates.h"
@@ -244,7 +246,7 @@ struct EffectsTest : MapsTest {
   ResourcesManager& manager = Manager(1);
   EffectLibrary effects = EffectLibrary::FromData(engine::LoadJsonFile(kData / "effects.json").Root(),
                                                   world.Get<engine::render::MaterialLibrary>());
-  EffectsTest() { manager.FXDictionary = effects.Register(world); }
+  EffectsTest() { manager.RegisterEffects(effects); }
 };
 
 TEST_F(EffectsTest, ShippedEffectsAreThereByTheirNames) {
@@ -262,11 +264,26 @@ TEST_F(EffectsTest, PlayFxPlacesScalesAndRemovesTheCopyAfterItsLifetime) {
   EXPECT_NEAR(glm::distance(fx->transform().position(), glm::vec3(3, 2, 1)), 0.0f, 1e-5f);
   EXPECT_NEAR(glm::abs(glm::dot(fx->transform().rotation(), turned)), 1.0f, 1e-5f);
   EXPECT_EQ(fx->transform().localScale(), glm::vec3(2.0f));
-  engine::Ref<engine::GameObject> copy(fx);
   h.StepSeconds(0.4f);
-  EXPECT_TRUE(copy);
+  EXPECT_TRUE(fx->activeInHierarchy());
   h.StepSeconds(0.2f);
-  EXPECT_FALSE(copy);
+  // Back in its pool: inactive at the top level, and the next effect of that name reuses it at
+  // its template scale.
+  EXPECT_FALSE(fx->activeInHierarchy());
+  EXPECT_EQ(fx->parent(), nullptr);
+  std::vector<engine::GameObject*> again;
+  for (int i = 0; i < 8; ++i) again.push_back(manager.PlayFx("ballPickUp", glm::vec3(0), std::nullopt, nullptr, 1.0f));
+  EXPECT_NE(std::find(again.begin(), again.end(), fx), again.end());
+  EXPECT_EQ(fx->transform().localScale(), glm::vec3(1.0f));
+}
+
+TEST_F(EffectsTest, TheLifetimeRunsInScaledTime) {
+  engine::GameObject* fx = manager.PlayFx("ballPickUp", glm::vec3(0), std::nullopt, nullptr, 1.0f);
+  world.time().SetTimeScale(0.25f);
+  h.StepSeconds(3.0f);  // 0.75 s of game time
+  EXPECT_TRUE(fx->activeInHierarchy());
+  h.StepSeconds(1.5f);
+  EXPECT_FALSE(fx->activeInHierarchy());
 }
 
 TEST_F(EffectsTest, ANonPositiveLifetimeKeepsTheEffectAndAnUnknownNameFails) {
