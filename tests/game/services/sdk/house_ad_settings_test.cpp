@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/resources/data_document.h"
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "rewardedSeconds, bannerRefreshSeconds, interstitialRevenue, rewardedRevenue, bannerRevenue, seed)"}));
 
 TEST(HouseAdSettings, TheShippedFileLoads) {
-  const HouseAdSettings s = LoadHouseAdSettings(std::string(SHURIKEN_DATA_DIR) + "/config/house_ads.json");
+  const HouseAdSettings s = LoadHouseAdSettings(std::filesystem::path(SHURIKEN_DATA_DIR) / "config" / "house_ads.json");
   EXPECT_EQ(s.fillRate, 1.0f);
   EXPECT_FALSE(s.failLoads);
   EXPECT_FALSE(s.failDisplays);
