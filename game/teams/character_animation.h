@@ -112,9 +112,9 @@ class CharacterAnimation : public KXBehaviour {
 
  private:
   engine::Routine BlinkRoutine(float blinkDuration);
-  engine::Routine ResetInteger(int id, float delay);
-  engine::Routine ResetJutsu(float delay);
   void SetVisible(bool visible);
+  /// The animator; MissingObject when there is none.
+  engine::Animator& Anim() const;
 
   engine::Ref<engine::Animator> _animator;
   engine::Ref<BaseCharacter> _character;

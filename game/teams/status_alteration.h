@@ -5,7 +5,6 @@
 /// nothing ends one early, and effects do not merge: the earliest end wins.
 
 #include "engine/core/ref.h"
-#include "engine/routines/routine.h"
 #include "game/core/kx_behaviour.h"
 
 namespace Korvath {
@@ -29,11 +28,6 @@ class StatusAlteration : public KXBehaviour {
   void FreezeMovement(float delay);
   /// isDashing = true at once, false after `delay`.
   void IsDashing(float delay);
-
- private:
-  engine::Routine EndBoost(float delay);
-  engine::Routine EndFreeze(float delay);
-  engine::Routine EndDash(float delay);
 };
 
 }  // namespace Korvath

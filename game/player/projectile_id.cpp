@@ -1,0 +1,16 @@
+#include "game/player/projectile_id.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/tween/transform_tweens.h"
+
+namespace Korvath {
+
+void ProjectileID::SetTeamSide(TeamSide assignedTeam) {
+  teamSide = assignedTeam;
+  InvokeCallback(delayBeforeDestroy, [this] {
+    engine::tween::DoScale(transform(), 0.0f, kShrinkSeconds).OnComplete([this] { world().Destroy(gameObject()); });
+  });
+}
+
+}  // namespace Korvath

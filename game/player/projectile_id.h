@@ -1,0 +1,26 @@
+#pragma once
+/// `ProjectileID`: the side marker of a spell projectile (on projectile templates, whose object
+/// is tagged "Projectile"). A character's contact zone that meets it makes the character fall
+/// when the projectile was launched by the other side.
+
+#include "game/core/enums.h"
+#include "game/core/kx_behaviour.h"
+
+namespace Korvath {
+
+class ProjectileID : public KXBehaviour {
+ public:
+  /// How long the projectile shrinks over before it is destroyed (seconds).
+  static constexpr float kShrinkSeconds = 0.5f;
+
+  /// The side that launched the projectile; set at launch.
+  TeamSide teamSide = TeamSide::Default;
+  /// Template data: how long the projectile lives (scaled seconds) before it shrinks away.
+  float delayBeforeDestroy = 3.0f;
+
+  /// Stores the launching side; after delayBeforeDestroy the projectile shrinks to scale 0 over
+  /// kShrinkSeconds and its object is destroyed when that tween completes.
+  void SetTeamSide(TeamSide assignedTeam);
+};
+
+}  // namespace Korvath
