@@ -57,9 +57,14 @@ BaseCharacter& CharacterBuilder::Build(engine::World& world, engine::GameObject*
   body.SetMass(data.mass);
   body.SetDrag(data.drag);
   body.SetAngularDrag(data.angularDrag);
-  body.SetConstraints(engine::physics::RigidbodyConstraints::FreezeRotation);
-  auto& capsule = root.AddComponent<engine::physics::CapsuleCollider>(data.capsuleRadius, data.capsuleHeight, 1);
-  capsule.SetCenter(glm::vec3(0.0f, data.capsuleHeight * 0.5f, 0.0f));
+  // A character runs on the pitch and never leaves it: its height is frozen (no gravity, nothing
+  // knocks it up or down) and the origin stays on the ground. Its capsule is mirrored below the
+  // ground so that it is centred on the origin: a body of one centred collider, not a compound,
+  // which Bullet would allocate child algorithms for at every new contact pair.
+  body.SetUseGravity(false);
+  body.SetConstraints(engine::physics::RigidbodyConstraints::FreezeRotation |
+                      engine::physics::RigidbodyConstraints::FreezePositionY);
+  auto& capsule = root.AddComponent<engine::physics::CapsuleCollider>(data.capsuleRadius, 2.0f * data.capsuleHeight, 1);
   capsule.SetMaterial(engine::physics::PhysicsMaterial{data.friction, 0.0f});
 
   auto& animator = root.AddComponent<engine::Animator>(controller);

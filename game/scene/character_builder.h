@@ -4,9 +4,11 @@
 /// copy them by name.
 ///
 /// The object tree of a character named after its template:
-///   <root>          tag "Character", layer characters: BaseCharacter (or CharacterWood),
-///                   dynamic Rigidbody (rotation frozen, the template's mass and drag),
-///                   CapsuleCollider, Animator, CharacterAnimation, AutomaticController
+///   <root>          tag "Character", layer characters, origin on the ground: BaseCharacter (or
+///                   CharacterWood), dynamic Rigidbody (the template's mass and drag; rotation and
+///                   height frozen, no gravity), CapsuleCollider (the template's capsule mirrored
+///                   below the ground, so it is centred on the origin and the body is no compound),
+///                   Animator, CharacterAnimation, AutomaticController
 ///                   (disabled until the character joins a team), StatusAlteration
 ///     Model         the visible model with its SetPlayerColors (CharacterAnimation's visu)
 ///     BallContainer where a held ball sits

@@ -60,39 +60,41 @@ MatchFixture::MatchFixture(MatchFixtureOptions options)
       EffectLibrary::FromData(engine::LoadJsonFile(dataDir / "effects.json").Root(), materials);
   CharacterBuilder::RegisterTemplates(w, *_data.teams);
 
-  engine::World::BuildScope scope(w);
-  engine::GameObject& root = w.CreateObject("Game");
-  _game = &root.AddComponent<LevelStandIn>();
-  _match = &w.CreateObject("MatchManager", &root).AddComponent<MatchStandIn>();
-  _match->kickOffLoop = _options.kickOffLoop;
-  _match->matchDuration = _options.matchDuration;
-  _player = &w.CreateObject("Player", &root).AddComponent<PlayerStandIn>();
-  _player->humanPlays = _options.humanPlays;
+  {
+    engine::World::BuildScope scope(w);
+    engine::GameObject& root = w.CreateObject("Game");
+    _game = &root.AddComponent<LevelStandIn>();
+    _match = &w.CreateObject("MatchManager", &root).AddComponent<MatchStandIn>();
+    _match->kickOffLoop = _options.kickOffLoop;
+    _match->matchDuration = _options.matchDuration;
+    _player = &w.CreateObject("Player", &root).AddComponent<PlayerStandIn>();
+    _player->humanPlays = _options.humanPlays;
 
-  engine::GameObject& services = w.CreateObject("Services", &root);
-  _resources = &services.AddComponent<ResourcesManager>();
-  _resources->TeamColorDictionary = _data.teamColors.colors;
-  _resources->neutralKit = _data.teamColors.neutral;
-  _resources->teamCatalog = _data.teams;
-  _resources->FXDictionary = effects.Register(w);
-  _slowMotion = &services.AddComponent<SlowMotionManager>();
+    engine::GameObject& services = w.CreateObject("Services", &root);
+    _resources = &services.AddComponent<ResourcesManager>();
+    _resources->TeamColorDictionary = _data.teamColors.colors;
+    _resources->neutralKit = _data.teamColors.neutral;
+    _resources->teamCatalog = _data.teams;
+    _slowMotion = &services.AddComponent<SlowMotionManager>();
 
-  _pitch = PitchBuilder::Build(w, &root, _data);
-  _game->ball = _pitch.ball;
-  _game->matchManager = _match;
+    _pitch = PitchBuilder::Build(w, &root, _data);
+    _game->ball = _pitch.ball;
+    _game->matchManager = _match;
 
-  for (TeamSide side : {TeamSide::Player, TeamSide::Enemy}) {
-    _teams[SideIndex(side)] = &BuildTeam(w, root, side, _pitch, _data.pitch);
+    for (TeamSide side : {TeamSide::Player, TeamSide::Enemy}) {
+      _teams[SideIndex(side)] = &BuildTeam(w, root, side, _pitch, _data.pitch);
+    }
+    _teams[0]->adversaryTeam = _teams[1];
+    _teams[1]->adversaryTeam = _teams[0];
+    _teams[0]->AssignData(_data.teams->Team(_options.playerTeam));
+    _teams[1]->AssignData(_data.teams->Team(_options.enemyTeam));
+    _match->playerTeam = _teams[0];
+    _match->enemyTeam = _teams[1];
+
+    engine::GameObject* stage = _pitch.root;
+    _cameras = CameraRig::Build(w, &root, cameraTable, {{"Ball", &_pitch.ball->gameObject()}, {"Stage", stage}});
   }
-  _teams[0]->adversaryTeam = _teams[1];
-  _teams[1]->adversaryTeam = _teams[0];
-  _teams[0]->AssignData(_data.teams->Team(_options.playerTeam));
-  _teams[1]->AssignData(_data.teams->Team(_options.enemyTeam));
-  _match->playerTeam = _teams[0];
-  _match->enemyTeam = _teams[1];
-
-  engine::GameObject* stage = _pitch.root;
-  _cameras = CameraRig::Build(w, &root, cameraTable, {{"Ball", &_pitch.ball->gameObject()}, {"Stage", stage}});
+  _resources->RegisterEffects(effects);  // warm pools: effects spawn without allocating
 }
 
 MatchFixture::~MatchFixture() = default;
