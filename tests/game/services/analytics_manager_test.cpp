@@ -103,6 +103,7 @@ TEST_F(Analytics, DocumentsKeepTheirKeyOrderAndUnsetTextsAreNull) {
   EXPECT_THAT(Keys(s["tenjin"]),
               ElementsAre("is_init", "advertising_id", "ad_network", "campaign_id", "campaign_name", "site_id",
                           "referrer", "deferred_deeplink_url", "clicked_tenjin_link", "is_first_session"));
+  ASSERT_EQ(s["games"].size(), 1u);
   EXPECT_THAT(Keys(s["games"][0]), ElementsAre("level", "score", "status", "playtime"));
   EXPECT_TRUE(s["tenjin"]["campaign_id"].is_null());
   EXPECT_EQ(app["device_platform"], 2);
@@ -142,6 +143,9 @@ TEST_F(Analytics, TheForegroundOpensAFreshSessionWhileFrameFiguresKeepAccumulati
   root().OnGameStarted(1);
   root().OnGameFinished(false, 3.5f);
   world().Pause(true);
+  // Two posts in flight at once reach the server's threads in either order: the first session
+  // lands before the second is sent.
+  world().Get<engine::net::HttpClient>().FinishInFlight(3000ms);
   harness().StepFrames(4);  // background frames still count
   world().Pause(false);
   harness().StepFrames(4);
@@ -157,6 +161,7 @@ TEST_F(Analytics, TheForegroundOpensAFreshSessionWhileFrameFiguresKeepAccumulati
   EXPECT_EQ(first["time_no_ads"], 2);
   EXPECT_EQ(first["fps"], 4);
   EXPECT_EQ(first["nb_lose"], 1);
+  ASSERT_EQ(first["games"].size(), 1u);
   EXPECT_EQ(first["games"][0]["score"], 3.5);
   EXPECT_EQ(second["games"].size(), 0u);
   EXPECT_EQ(second["nb_lose"], 0);
