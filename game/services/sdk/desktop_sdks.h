@@ -1,7 +1,7 @@
 #pragma once
 /// Puts the desktop stand-ins of the phone SDKs into a World: the house-ad network, the social
-/// SDK, the rating popup, notifications and haptics (gamepad rumble), all journaling to
-/// `events.jsonl` in the save directory.
+/// SDK, the rating popup, notifications, haptics (gamepad rumble) and the two attribution
+/// services, all journaling to `events.jsonl` in the save directory.
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +18,8 @@ struct DesktopSdkOptions {
   bool autoCloseCards = false;
   /// Where events.jsonl goes; empty = no journal.
   std::filesystem::path saveDirectory;
+  /// Also put the attribution stand-ins into the World's AttributionSdks.
+  bool attribution = true;
   /// The gamepad to rumble (the app passes an SdlGamepadRumble); null = haptics do nothing.
   std::unique_ptr<RumbleDevice> rumble;
 };

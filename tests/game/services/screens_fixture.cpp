@@ -46,6 +46,7 @@ KXManager& ScreensFixture::BuildAll() {
   sdk::DesktopSdkOptions options;
   options.houseAds = houseAds;
   options.saveDirectory = saveDir.path();
+  options.attribution = desktopAttribution;
   sdk::InstallDesktopSdks(w, std::move(options));
   if (beforeBuild) beforeBuild();
   return Build();

@@ -64,6 +64,8 @@ class ScreensFixture : public ServiceFixture {
   /// Runs in BuildAll after the SDK stand-ins are installed, before the root is built (to
   /// replace one of them).
   std::function<void()> beforeBuild;
+  /// The desktop attribution stand-ins instead of the recorders of ServiceFixture.
+  bool desktopAttribution = false;
   /// House-ad settings of the next BuildAll.
   sdk::HouseAdSettings houseAds;
   /// Where the World's resources are read (the shipped data unless a test changes it).

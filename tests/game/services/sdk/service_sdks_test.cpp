@@ -8,6 +8,7 @@
 
 #include "engine/testing/harness.h"
 #include "engine/testing/temp_dir.h"
+#include "game/services/sdk/attribution_sdk.h"
 #include "game/services/sdk/desktop_sdks.h"
 #include "game/services/sdk/house_ad_network.h"
 
@@ -61,6 +62,8 @@ TEST(DesktopSdks, InstallsEveryStandInAndOpensTheJournal) {
   EXPECT_NE(sdks.rating, nullptr);
   EXPECT_NE(sdks.push, nullptr);
   EXPECT_NE(sdks.haptics, nullptr);
+  EXPECT_NE(harness.world().Get<AttributionSdks>().adjust, nullptr);
+  EXPECT_NE(harness.world().Get<AttributionSdks>().tenjin, nullptr);
   sdks.ads->InitializeSdk();
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "events.jsonl"));
   EXPECT_EQ(harness.world().Get<SdkJournal>().lineCount(), 1u);
