@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
+#include "game/services/ads.h"
 #include "game/services/ads_manager.h"
 #include "game/services/fb_manager.h"
 #include "game/services/gdpr_manager.h"
@@ -24,7 +25,9 @@
 #include "game/services/setting_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/sound_resources_manager.h"
+#include "game/services/utils_ads.h"
 #include "game/services/vibration_manager.h"
+#include "game/services/video_player.h"
 
 namespace Korvath::ServiceKit {
 namespace {
@@ -36,6 +39,7 @@ constexpr int kConsentOrder = 120;
 constexpr int kRatingOrder = 130;
 constexpr int kOfflineOrder = 140;
 constexpr int kAdCardOrder = 150;
+constexpr int kCrossPromoOrder = 90;
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kPanel{0.08f, 0.10f, 0.18f, 0.96f};
@@ -60,6 +64,7 @@ void AddServiceManagers(engine::GameObject& root) {
   BuildNoInternetManager(root);
   BuildGdprManager(root);
   BuildAdsManager(root);
+  BuildCrossPromoBox(root);
   BuildSettingManager(root);
 }
 
@@ -213,6 +218,25 @@ AdsManager& BuildAdsManager(engine::GameObject& root) {
   manager.iLoader = &loader;
   manager.iBanner = &banner.gameObject();
   return manager;
+}
+
+Ads& BuildCrossPromoBox(engine::GameObject& root) {
+  engine::GameObject& canvas = screens::Canvas(root, "CrossPromoCanvas", kCrossPromoOrder);
+  engine::GameObject& box = screens::Box(canvas, "Ads", {0.8f, 0.8f}, {400.0f, 500.0f});
+  engine::ui::Button& press = screens::TextButton(box, "Button", "", {0.5f, 0.5f}, {400.0f, 500.0f});
+  engine::GameObject& view = screens::Box(press.gameObject(), "View", {0.5f, 0.55f}, {380.0f, 380.0f});
+  engine::ui::Image& image = view.AddComponent<engine::ui::Image>();
+  image.raycastTarget = false;
+  engine::ui::Text& name = screens::PlainText(press.gameObject(), "NameGame", "", {0.5f, 0.08f}, {380.0f, 60.0f}, 32);
+  UtilsAds& utils = box.AddComponent<UtilsAds>();
+  VideoPlayer& player = box.AddComponent<VideoPlayer>();
+  Ads& ads = box.AddComponent<Ads>();
+  ads.utilsAds = &utils;
+  ads.videoPlayer = &player;
+  ads.view = &image;
+  ads.nameGame = &name;
+  ads.button = &press;
+  return ads;
 }
 
 SettingManager& BuildSettingManager(engine::GameObject& root) {

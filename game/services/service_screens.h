@@ -12,6 +12,7 @@ class GameObject;
 
 namespace Korvath::ServiceKit {
 
+class Ads;
 class AdsManager;
 class FBManager;
 class GdprManager;
@@ -24,7 +25,8 @@ class SoundManager;
 class VibrationManager;
 
 /// Every builder below, in an order where each screen finds what it needs: languages first,
-/// then sound, haptics, the small services, the consent screens, advertising and the settings.
+/// then sound, haptics, the small services, the consent screens, advertising, the
+/// cross-promotion box and the settings.
 void AddServiceManagers(engine::GameObject& root);
 
 /// "I18nManager": the language tables and the language manager.
@@ -43,6 +45,8 @@ GdprManager& BuildGdprManager(engine::GameObject& root);
 /// "AdsManager" with its overlay, spinner and banner placeholder, and the house-ad card screen
 /// when the house-ad network is installed.
 AdsManager& BuildAdsManager(engine::GameObject& root);
+/// "CrossPromoCanvas" with the cross-promotion box "Ads" (out of view until shown).
+Ads& BuildCrossPromoBox(engine::GameObject& root);
 /// "SettingManager": the settings panel (hidden until Show()).
 SettingManager& BuildSettingManager(engine::GameObject& root);
 
