@@ -158,6 +158,7 @@ TEST_F(CrossPromoBox, HideAsksForTheNextAdvertWithTheHeldOnesParametersAndLeaves
   Start();
   box().Show();
   Frame();
+  Settle();  // the display report first, so that the two requests cannot cross
   box().Hide();
   EXPECT_FALSE(box().inView());
   Settle();
