@@ -11,15 +11,21 @@ constexpr const char* kAdvert =
     R"({"game_key": "ninja-run", "game_id": 12, "video_id": 3, "device_id": 99, "link": "https://play.example/ninja",)"
     R"( "video": "https://cdn.example/ninja.mp4", "name": "Ninja Run"})";
 
-TEST(ParseAdReply, ReadsAnAdvertWrappedInDataOrBare) {
+void ExpectTheAdvert(const std::string& text) {
   const AdJson expected{"ninja-run", 12, 3, 99, "https://play.example/ninja", "https://cdn.example/ninja.mp4",
                         "Ninja Run"};
-  for (const std::string& text : {std::string(R"({"data": )") + kAdvert + "}", std::string(kAdvert)}) {
-    const AdReply reply = ParseAdReply(text);
-    EXPECT_EQ(reply.problem, "") << text;
-    ASSERT_TRUE(reply.ad.has_value()) << text;
-    EXPECT_EQ(*reply.ad, expected);
-  }
+  const AdReply reply = ParseAdReply(text);
+  EXPECT_EQ(reply.problem, "") << text;
+  ASSERT_TRUE(reply.ad.has_value()) << text;
+  EXPECT_EQ(*reply.ad, expected);
+}
+
+TEST(ParseAdReply, ReadsAnAdvertWrappedInDataOrBare) {
+  std::string wrapped = "{\"data\": ";
+  wrapped.append(kAdvert);
+  wrapped.push_back('}');
+  ExpectTheAdvert(wrapped);
+  ExpectTheAdvert(kAdvert);
 }
 
 TEST(ParseAdReply, DataNullMeansNoAdvertWithoutAProblem) {
