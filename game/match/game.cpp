@@ -15,8 +15,6 @@
 
 namespace Korvath {
 
-void Game::Awake() { AGame::Awake(); }
-
 void Game::Start() { game()->SetState(States::Home); }
 
 void Game::SetState(States value) {

@@ -66,8 +66,6 @@ class Game : public AGame {
   void SetMap(Map* value);
 
  protected:
-  /// Base step (registers as GAME).
-  void Awake() override;
   /// First frame: the registry's GAME enters Home.
   void Start() override;
 

@@ -64,6 +64,10 @@ void PlayerUI::Update() {
   if (engine::ui::Joystick* stick = joystick.Get()) player<APlayer>()->SetInput(stick->Direction());
 }
 
+void PlayerUI::OnDisable() {
+  if (APlayer* human = TryGet<APlayer>(RegistryEntry::PLAYER)) human->SetInput(glm::vec2(0.0f));
+}
+
 void PlayerUI::ActionPressed() {
   ActionButton* current = _currentActionUI.Get();
   if (!current) return;

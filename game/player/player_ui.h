@@ -69,6 +69,8 @@ class PlayerUI : public KXBehaviour {
   void Start() override;
   /// Joystick direction to PLAYER's Input.
   void Update() override;
+  /// Hidden (casting mode, a menu): the joystick is let go, so PLAYER's Input becomes zero too.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
