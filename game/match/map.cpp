@@ -40,6 +40,7 @@ Map& MapTemplate::Instantiate(engine::World& world, engine::GameObject* parent) 
   Map& map = root.AddComponent<Map>();
   map.adversaryData = adversaryData;
   map.terrainColor = terrainColor;
+  map.number = number;
   return map;
 }
 

@@ -35,6 +35,8 @@ class Map : public KXBehaviour {
   std::shared_ptr<const TeamMainData> adversaryData;
   /// The pitch colour of this map.
   TeamColor terrainColor = TeamColor::Default;
+  /// The map resource this copy came from ("Maps/Map<number>"); -1 when not known.
+  int number = -1;
 };
 
 /// One piece of scenery: a model placed in the arena (world pose under the map root).
@@ -50,6 +52,8 @@ struct SceneryProp {
 struct MapTemplate {
   /// Resource path, "Maps/Map3".
   std::string path;
+  /// The map number of the path (3 for "Maps/Map3"); -1 when not loaded as a numbered map.
+  int number = -1;
   /// Display name of the arena ("Bamboo Grove").
   std::string title;
   std::shared_ptr<const TeamMainData> adversaryData;

@@ -73,8 +73,10 @@ const MapTemplate* ResourcesManager::GetMapNumbered(int num) {
     const std::string path = std::string(PATH_MAP) + "Map" + std::to_string(slot);
     if (resources().Exists(path)) {
       if (!teamCatalog) throw engine::MissingObject("teamCatalog of " + name());
-      cached = std::make_shared<const MapTemplate>(MapTemplate::FromData(
-          resources().Load(path), path, *teamCatalog, world().Get<engine::render::MaterialLibrary>()));
+      MapTemplate loaded = MapTemplate::FromData(resources().Load(path), path, *teamCatalog,
+                                                 world().Get<engine::render::MaterialLibrary>());
+      loaded.number = slot;
+      cached = std::make_shared<const MapTemplate>(std::move(loaded));
     }
   }
   return cached.get();

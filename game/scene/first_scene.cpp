@@ -1,0 +1,149 @@
+#include "game/scene/first_scene.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/animator.h"
+#include "engine/animation/controller_library.h"
+#include "engine/core/error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/resources/data_node.h"
+#include "engine/resources/json_file.h"
+#include "engine/resources/world_resources.h"
+#include "game/match/ball_script.h"
+#include "game/match/data_manager.h"
+#include "game/match/effect_library.h"
+#include "game/match/game.h"
+#include "game/match/kx_score.h"
+#include "game/match/kx_timer.h"
+#include "game/match/match_manager.h"
+#include "game/match/resources_manager.h"
+#include "game/player/camera_table.h"
+#include "game/player/player.h"
+#include "game/player/slow_motion_manager.h"
+#include "game/player/start_scene.h"
+#include "game/scene/character_builder.h"
+#include "game/scene/shell_layout.h"
+#include "game/scene/team_builder.h"
+#include "game/services/kx_manager.h"
+#include "game/services/service_root.h"
+#include "game/services/service_screens.h"
+#include "game/teams/team_manager.h"
+
+namespace Korvath {
+
+namespace {
+
+/// Everything read from the data folder before the World gets its first object.
+struct SceneData {
+  DesignerData designer;
+  MatchSettings settings;
+  ShellLayout layout;
+  CameraTable cameras;
+  EffectLibrary effects;
+  MapSettings maps;
+};
+
+SceneData LoadSceneData(engine::World& world, const std::filesystem::path& dataDir) {
+  engine::render::MaterialLibrary& materials = world.Get<engine::render::MaterialLibrary>();
+  DesignerData designer = DesignerData::Load(dataDir, materials);
+  MatchSettings settings = MatchSettings::Load(dataDir, *designer.teams);
+  ShellLayout layout = ShellLayout::Load(dataDir);
+  CameraTable cameras = CameraTable::FromData(engine::LoadJsonFile(dataDir / "cameras.json").Root());
+  EffectLibrary effects = EffectLibrary::FromData(engine::LoadJsonFile(dataDir / "effects.json").Root(), materials);
+  MapSettings maps = MapSettings::FromData(engine::LoadJsonFile(dataDir / "maps.json").Root(),
+                                           world.Get<engine::WorldResources>().resources());
+  return {std::move(designer), std::move(settings), std::move(layout), std::move(cameras), std::move(effects), maps};
+}
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+}  // namespace
+
+TeamManager& FirstScene::team(TeamSide side) const {
+  if (side == TeamSide::Player) return *playerTeam;
+  if (side == TeamSide::Enemy) return *enemyTeam;
+  throw engine::ArgumentOutOfRange("teamSide");
+}
+
+FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& options) {
+  const std::filesystem::path& dataDir = options.dataDirectory;
+  world.Get<engine::WorldResources>().SetRoot(dataDir / "resources");
+  SceneData loaded = LoadSceneData(world, dataDir);
+  CharacterBuilder::RegisterTemplates(world, *loaded.designer.teams);
+
+  FirstScene scene;
+  scene.data = std::move(loaded.designer);
+  scene.settings = std::move(loaded.settings);
+  const DesignerData& data = scene.data;
+  const MatchSettings& settings = scene.settings;
+
+  if (options.preparePlatform) options.preparePlatform(world);
+  scene.services = &ServiceKit::StartServices(world, {options.dataDirectory, options.saveDirectory, options.serviceUrl},
+                                              [](engine::GameObject& root) { ServiceKit::AddServiceManagers(root); });
+
+  engine::World::BuildScope scope(world);
+  scene.store = &world.CreateObject("DataManager").AddComponent<DataManager>();
+  scene.resources =
+      &world.CreateObject("ResourcesManager").AddComponentWith<ResourcesManager>([&](ResourcesManager& r) {
+        r.numberMaps = loaded.maps.numberMaps;
+        r.ignoreFirstMapRandom = loaded.maps.ignoreFirstMapRandom;
+        r.teamCatalog = data.teams;
+        r.TeamColorDictionary = data.teamColors.colors;
+        r.neutralKit = data.teamColors.neutral;
+        r.FXDictionary = loaded.effects.Register(world);
+      });
+  scene.slowMotion = &world.CreateObject("SlowMotionManager").AddComponent<SlowMotionManager>();
+
+  scene.shell = ShellBuilder::Build(world, loaded.layout);
+  Game& game = *scene.shell.game;
+  engine::GameObject& root = game.gameObject();
+
+  scene.pitch = PitchBuilder::Build(world, &root, data);
+  scene.playerTeam = &TeamBuilder::Build(world, &root, TeamSide::Player, scene.pitch, data.pitch);
+  scene.enemyTeam = &TeamBuilder::Build(world, &root, TeamSide::Enemy, scene.pitch, data.pitch);
+  TeamBuilder::Pair(*scene.playerTeam, *scene.enemyTeam);
+
+  engine::GameObject& referee = world.CreateObject("Referee", &root);
+  referee.transform().SetPositionAndRotation(settings.refereePosition, Yaw(settings.refereeYaw));
+  scene.referee = &referee.AddComponent<engine::Animator>(
+      world.Get<engine::AnimatorControllerLibrary>().Load(dataDir / settings.refereeController));
+
+  scene.stage = &world.CreateObject("Stage", &root);
+  scene.stage->transform().SetPosition(settings.lineUpCenter);
+  scene.startScene = &scene.stage->AddComponentWith<StartScene>([&](StartScene& s) {
+    s._center = settings.lineUpCenter;
+    s._left = settings.lineUpLeft;
+    s._right = settings.lineUpRight;
+  });
+  scene.cameras = CameraRig::Build(world, &root, loaded.cameras,
+                                   {{"Ball", &scene.pitch.ball->gameObject()}, {"Stage", scene.stage}});
+
+  engine::GameObject& numbers = world.CreateObject("MatchNumbers", &root);
+  scene.score = &numbers.AddComponent<MatchScore>();
+  scene.timer = &numbers.AddComponent<MatchTimer>();
+  scene.shell.ConnectScoreAndClock(*scene.score, *scene.timer);
+
+  scene.match = &world.CreateObject("MatchManager", &root).AddComponentWith<MatchManager>([&](MatchManager& m) {
+    m.terrain = scene.pitch.terrain;
+    m.refereeAnim = scene.referee;
+    m.PlayerTeam = scene.playerTeam;
+    m.AdversaryTeam = scene.enemyTeam;
+    m.matchTimer = scene.timer;
+    m.matchScore = scene.score;
+    m.matchDuration = settings.matchDuration;
+    m.nbGoalsToWin = settings.nbGoalsToWin;
+  });
+  game.ball = scene.pitch.ball;
+  game.matchManager = scene.match;
+
+  scene.player = &world.CreateObject("Player", &root).AddComponentWith<Player>([&](Player& p) {
+    p.startScene = scene.startScene;
+    p.playerTeamData = settings.playerTeam;
+  });
+  return scene;
+}
+
+}  // namespace Korvath

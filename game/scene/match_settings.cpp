@@ -1,0 +1,51 @@
+#include "game/scene/match_settings.h"
+
+#include <fmt/format.h>
+
+#include "engine/resources/data_node.h"
+#include "engine/resources/data_vectors.h"
+#include "engine/resources/json_file.h"
+#include "game/core/data_checks.h"
+#include "game/core/team_catalog.h"
+
+namespace Korvath {
+
+MatchSettings MatchSettings::FromData(const engine::DataNode& node, const TeamCatalog& teams,
+                                      const std::filesystem::path& dataDir) {
+  node.RejectUnknown({"matchDuration", "nbGoalsToWin", "playerTeam", "lineUp", "referee"});
+  MatchSettings settings;
+  settings.matchDuration = data::Positive(node, "matchDuration");
+  settings.nbGoalsToWin = node.Get<int>("nbGoalsToWin", 1, 1000);
+
+  const engine::DataNode team = node.Child("playerTeam");
+  const std::string teamName = team.As<std::string>();
+  settings.playerTeam = teams.FindTeam(teamName);
+  if (!settings.playerTeam) team.Fail("no team record named \"" + teamName + "\"");
+  if (settings.playerTeam->teamFormation->half != TeamSide::Player) {
+    team.Fail(fmt::format("the human team plays on the Player half, but \"{}\" uses the formation \"{}\"", teamName,
+                          settings.playerTeam->teamFormation->name));
+  }
+
+  const engine::DataNode lineUp = node.Child("lineUp");
+  lineUp.RejectUnknown({"center", "left", "right"});
+  settings.lineUpCenter = engine::AsVec3(lineUp.Child("center"));
+  settings.lineUpLeft = engine::AsVec3(lineUp.Child("left"));
+  settings.lineUpRight = engine::AsVec3(lineUp.Child("right"));
+
+  const engine::DataNode referee = node.Child("referee");
+  referee.RejectUnknown({"position", "yaw", "animatorController"});
+  settings.refereePosition = engine::AsVec3(referee.Child("position"));
+  settings.refereeYaw = referee.Optional<float>("yaw", 0.0f);
+  const engine::DataNode controller = referee.Child("animatorController");
+  settings.refereeController = controller.As<std::string>();
+  if (!std::filesystem::is_regular_file(dataDir / settings.refereeController)) {
+    controller.Fail("no animator controller file \"" + settings.refereeController + "\" in the data folder");
+  }
+  return settings;
+}
+
+MatchSettings MatchSettings::Load(const std::filesystem::path& dataDir, const TeamCatalog& teams) {
+  return FromData(engine::LoadJsonFile(dataDir / "match.json").Root(), teams, dataDir);
+}
+
+}  // namespace Korvath
