@@ -186,6 +186,7 @@ void BaseCharacter::Tackle() {
   body->AddForce(transform().forward() * kTackleImpulse, engine::physics::ForceMode::VelocityChange);
   if (TeamManager* team = _teamManager.Get()) team->TackleCoolDown = _tackleCoolDown;
   InvokeCallback(kTackleDuration, [this] { _isTackling = false; });
+  TackleMade.Raise(this);
 }
 
 // ---- Stuns ----
@@ -195,9 +196,10 @@ void BaseCharacter::StartStun() {
   if (AutomaticController* controller = _automaticController.Get()) controller->SetEnabled(false);
 }
 
-void BaseCharacter::Stumble() {
+void BaseCharacter::Stumble(KnockCause cause) {
   if (IsIncapacitated()) return;
   _isStumbling = true;
+  Knocked.Raise(KnockKind::Stumble, cause);
   StartStun();
   if (CharacterAnimation* animation = _characterAnimation.Get()) {
     animation->StumbleAnim();
@@ -215,9 +217,10 @@ void BaseCharacter::Stumble() {
   InvokeCallback(kStumbleDuration, [this] { EndStumble(); });
 }
 
-void BaseCharacter::Fall() {
+void BaseCharacter::Fall(KnockCause cause) {
   if (IsIncapacitated()) return;
   _isFalling = true;
+  Knocked.Raise(KnockKind::Fall, cause);
   StartStun();
   if (CharacterAnimation* animation = _characterAnimation.Get()) {
     animation->FallAnim();
@@ -281,9 +284,9 @@ void BaseCharacter::BallContact(DetectionStates state, engine::physics::Collider
     const StatusAlteration* status = holder->statusAlteration();
     if (status && status->isDashing) return;  // a dashing holder keeps the ball
     if (_isTackling) {
-      holder->Fall();
+      holder->Fall(KnockCause::Tackle);
     } else {
-      holder->Stumble();
+      holder->Stumble(KnockCause::Contact);
     }
   }
   ball->CatchBy(this);
@@ -298,10 +301,10 @@ void BaseCharacter::CharacterContact(DetectionStates state, engine::physics::Col
   const StatusAlteration* status = _statusAlteration.Get();
   if (_isTackling || (status && status->isDashing)) {
     if (team) team->MakeSoccerAction(SoccerAction::Tackle);
-    other->Fall();
+    other->Fall(_isTackling ? KnockCause::Tackle : KnockCause::Spell);
   } else if (other->HasBall()) {
     if (team) team->MakeSoccerAction(SoccerAction::Contact);
-    other->Stumble();
+    other->Stumble(KnockCause::Contact);
   }
 }
 
@@ -309,7 +312,7 @@ void BaseCharacter::ProjectileContact(DetectionStates state, engine::physics::Co
   if (col.attachedRigidbody() == _rigidbody.Get() || IsIncapacitated()) return;
   const ProjectileID* projectile = col.gameObject().GetComponent<ProjectileID>();
   if (!projectile || projectile->teamSide == teamSide()) return;
-  if (state == DetectionStates::Enter) Fall();
+  if (state == DetectionStates::Enter) Fall(KnockCause::Spell);
 }
 
 // ---- Celebrations and resets ----

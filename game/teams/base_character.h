@@ -30,6 +30,7 @@
 #include "game/core/enums.h"
 #include "game/core/kx_behaviour.h"
 #include "game/teams/detection_event.h"
+#include "game/teams/knock.h"
 
 namespace Korvath {
 
@@ -70,6 +71,11 @@ class BaseCharacter : public KXBehaviour {
   /// The stumble's "ballPickUp" effect: height above the character (along its up) and lifetime.
   static constexpr float kPickUpEffectHeight = 2.0f;
   static constexpr float kPickUpEffectLifetime = 5.0f;
+
+  /// Raised when a stumble or a fall takes effect (not when it is ignored), with what caused it.
+  engine::Event<KnockKind, KnockCause> Knocked{"Knocked"};
+  /// Raised at every tackle action, with this character.
+  engine::Event<BaseCharacter*> TackleMade{"TackleMade"};
 
   BaseCharacter() = default;
 
@@ -145,9 +151,10 @@ class BaseCharacter : public KXBehaviour {
   /// Stuns (ignored while already stumbling or falling). Stumble: 2 s, blink 1.5 s, the human's
   /// casting mode closes, a "ballPickUp" effect; Fall: 4 s, blink 3 s. Both stop the character,
   /// switch its computer control off, and hand the human's control on if needed. At the end the
-  /// computer control comes back unless the human controls the character then.
-  void Stumble();
-  void Fall();
+  /// computer control comes back unless the human controls the character then. `cause` goes to
+  /// Knocked only.
+  void Stumble(KnockCause cause = KnockCause::Contact);
+  void Fall(KnockCause cause = KnockCause::Contact);
   /// After a goal or the match: the ball's last holder faces the other goal and plays
   /// "Celebration", the others "Win"; LooseCelebration plays "Loose" facing the own goal.
   void WinCelebration();
