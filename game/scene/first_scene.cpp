@@ -70,7 +70,14 @@ TeamManager& FirstScene::team(TeamSide side) const {
 
 FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& options) {
   const std::filesystem::path& dataDir = options.dataDirectory;
-  world.Get<engine::WorldResources>().SetRoot(dataDir / "resources");
+  const auto resourcesOfData = [&] {
+    return options.dataCache ? engine::Resources(options.dataCache) : engine::Resources(dataDir / "resources");
+  };
+  if (options.dataCache) {
+    world.Get<engine::WorldResources>().SetShared(options.dataCache);
+  } else {
+    world.Get<engine::WorldResources>().SetRoot(dataDir / "resources");
+  }
   SceneData loaded = LoadSceneData(world, dataDir);
   CharacterBuilder::RegisterTemplates(world, *loaded.designer.teams);
 
@@ -94,6 +101,7 @@ FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& opti
         r.TeamColorDictionary = data.teamColors.colors;
         r.neutralKit = data.teamColors.neutral;
         r.FXDictionary = loaded.effects.Register(world);
+        r.SetResources(resourcesOfData());
       });
   scene.slowMotion = &world.CreateObject("SlowMotionManager").AddComponent<SlowMotionManager>();
 

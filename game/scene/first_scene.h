@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/core/designer_data.h"
@@ -38,6 +39,7 @@
 
 namespace engine {
 class Animator;
+class DataCache;
 class GameObject;
 class World;
 }  // namespace engine
@@ -65,6 +67,10 @@ struct FirstSceneOptions {
   std::filesystem::path saveDirectory;
   /// The game service's base address; "" = offline.
   std::string serviceUrl;
+  /// The process's parsed data folder (several Worlds at once): resources by path ("Maps/Map0",
+  /// sounds, languages) are read from it instead of the disk. Null: read from
+  /// `dataDirectory`/resources. (The designer records are read from `dataDirectory` either way.)
+  std::shared_ptr<const engine::DataCache> dataCache;
   /// Runs on the fresh World before the services start: install platform backends and SDKs
   /// (ServiceSdks, reachability...). Nothing installed means the platform has none.
   std::function<void(engine::World&)> preparePlatform;

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/material_library.h"
+#include "engine/resources/data_cache.h"
 #include "engine/resources/data_error.h"
 #include "engine/resources/json_file.h"
 #include "engine/testing/harness.h"
@@ -16,6 +17,7 @@
 #include "game/core/team_catalog.h"
 #include "game/match/game.h"
 #include "game/match/kx_score.h"
+#include "game/match/map.h"
 #include "game/match/match_manager.h"
 #include "game/player/action_button.h"
 #include "game/player/player.h"
@@ -101,6 +103,35 @@ TEST(FirstScene, ABadDataFileStopsTheBuildBeforeAnythingIsCreated) {
     EXPECT_EQ(error.path(), "$.matchDuration");
   }
   EXPECT_EQ(h.world().objectCount(), 0u);
+}
+
+TEST(FirstScene, ResourcesComeFromASharedDataCacheWhenOneIsGiven) {
+  // A data folder without its arena maps: they exist only in the cache.
+  engine::testing::TempDir dir;
+  const fs::path shipped = SceneFixture::ShippedDataDir();
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().filename() != "resources") {
+      fs::create_directory_symlink(entry.path(), dir / entry.path().filename().string());
+    }
+  }
+  fs::create_directory(dir / "resources");
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "resources")) {
+    if (entry.path().filename() != "Maps") {
+      fs::create_symlink(entry.path(), dir / "resources" / entry.path().filename().string());
+    }
+  }
+  engine::testing::TempDir save;
+  engine::testing::Harness h;
+  FirstSceneOptions options;
+  options.dataDirectory = dir.path();
+  options.saveDirectory = save.path();
+  options.dataCache = engine::DataCache::LoadFolder(shipped);
+  FirstScene scene = FirstScene::Build(h.world(), options);
+  h.StepFrames(2);
+  EXPECT_EQ(h.world().errors().count(), 0u);
+  ASSERT_NE(scene.game().map(), nullptr);
+  EXPECT_EQ(scene.game().map()->number, 0);
+  EXPECT_EQ(scene.match->matchState(), MatchState::Start);
 }
 
 TEST(FirstScene, TheServiceRootIsCompleteBeforeTheGameAndTheGamesFirstFrameComesFirst) {
