@@ -60,6 +60,12 @@ class PlayerEvents : public engine::Component {
 class RecordingAbilities : public AAbilityController {
  public:
   std::vector<glm::vec3> casts;
+  /// Becomes `caster`'s ability controller.
+  static RecordingAbilities& On(BaseCharacter& caster) {
+    auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
+    caster.SetAbilityController(&abilities);
+    return abilities;
+  }
   void Cast(const glm::vec3& combination, BaseCharacter* /*baseCharacter*/) override { casts.push_back(combination); }
 };
 
@@ -75,6 +81,12 @@ engine::physics::Collider& GoalCollider(SceneFixture& f, TeamSide side) {
   auto* collider = f.scene().pitch.goal(side).gameObject().GetComponent<engine::physics::Collider>();
   if (!collider) throw engine::MissingObject("collider on the goal");
   return *collider;
+}
+
+const engine::Animator* AnimatorOf(const BaseCharacter& c) {
+  const auto* animator = c.gameObject().GetComponentInChildren<engine::Animator>(true);
+  if (!animator) throw engine::MissingObject("animator of " + c.name());
+  return animator;
 }
 
 DetectionEvent& RangeOf(BaseCharacter& c) { return c.detectorBrain()->Detection("InRange"); }
@@ -271,10 +283,8 @@ TEST(PlayerController, CastingModeCollectsThreeSignsCastsThemAndCloses) {
   SceneFixture f;
   f.KickOff();
   BaseCharacter& caster = *f.player().Character();
-  auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
-  caster.SetAbilityController(&abilities);
-  auto* animator = caster.gameObject().GetComponentInChildren<engine::Animator>(true);
-  ASSERT_NE(animator, nullptr);
+  RecordingAbilities& abilities = RecordingAbilities::On(caster);
+  const engine::Animator* animator = AnimatorOf(caster);
   // A dash in progress: casting mode stops it where it is.
   const glm::vec3 start = caster.transform().position();
   engine::tween::DoMove(caster.transform(), start + glm::vec3(0, 0, 10), 1.0f);
@@ -316,9 +326,8 @@ TEST(PlayerController, AStumbleClosesCastingModeWithoutCasting) {
   SceneFixture f;
   f.KickOff();
   BaseCharacter& caster = *f.player().Character();
-  auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
-  caster.SetAbilityController(&abilities);
-  auto* animator = caster.gameObject().GetComponentInChildren<engine::Animator>(true);
+  RecordingAbilities& abilities = RecordingAbilities::On(caster);
+  const engine::Animator* animator = AnimatorOf(caster);
   f.player().CastPower();
   f.player().HandAbility(2);
   f.player().HandAbility(2);
