@@ -158,11 +158,10 @@ TEST(FirstScene, TheServiceRootIsCompleteBeforeTheGameAndTheGamesFirstFrameComes
   EXPECT_EQ(scene.match->matchState(), MatchState::Start);
 }
 
-TEST(FirstScene, AMatchLeftToTheComputerSideRunsToItsResult) {
-  // The human only takes its kick-offs and plays on after half time; its characters are left
-  // standing unless the computer steers them (the ones the human does not control).
-  SceneFixture f;
-  MatchObserver& observer = MatchObserver::Attach(f.world(), f.scene());
+/// Plays the match of `f` out as a human who only takes its kick-offs and plays on after half
+/// time (its controlled character stands; the computer steers the rest). False when no result
+/// came within three match lengths of game time.
+bool PlayOut(SceneFixture& f) {
   f.Play();
   const int limit = static_cast<int>(f.match().matchDuration * 60.0f * 3.0f);
   int halfTimeFrames = 0;
@@ -176,7 +175,13 @@ TEST(FirstScene, AMatchLeftToTheComputerSideRunsToItsResult) {
     if (halfTimeFrames == 4 * 60) f.Press("MenuGame/HalfTimeUI/Next/BPlayOn");
     f.harness().StepFrames(1);
   }
-  ASSERT_NE(f.game().state(), Game::States::Playing);
+  return f.game().state() != Game::States::Playing;
+}
+
+TEST(FirstScene, AMatchLeftToTheComputerSideRunsToItsResult) {
+  SceneFixture f;
+  MatchObserver& observer = MatchObserver::Attach(f.world(), f.scene());
+  ASSERT_TRUE(PlayOut(f));
   EXPECT_EQ(f.match().matchState(), MatchState::End);
   ASSERT_EQ(observer.records().size(), 1u);
   const MatchRecord& r = observer.records()[0];
@@ -185,6 +190,29 @@ TEST(FirstScene, AMatchLeftToTheComputerSideRunsToItsResult) {
   EXPECT_GT(r.possessionChanges, 0);
   EXPECT_LT(r.longestStuckBall, 15.0f);
   EXPECT_EQ(f.errorCount(), 0u) << f.ErrorText();
+}
+
+TEST(FirstScene, ASeedReplaysAMatchExactly) {
+  const auto play = [](std::uint64_t seed) {
+    SceneFixtureOptions options;
+    options.seed = seed;
+    SceneFixture f(options);
+    MatchObserver& observer = MatchObserver::Attach(f.world(), f.scene());
+    EXPECT_TRUE(PlayOut(f));
+    return observer.records().empty() ? MatchRecord{} : observer.records()[0];
+  };
+  const MatchRecord a = play(11);
+  const MatchRecord b = play(11);
+  ASSERT_TRUE(a.finished);
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.scorePlayer, b.scorePlayer);
+  EXPECT_EQ(a.scoreEnemy, b.scoreEnemy);
+  EXPECT_EQ(a.player.passes + a.enemy.passes, b.player.passes + b.enemy.passes);
+  EXPECT_EQ(a.enemy.shots, b.enemy.shots);
+  EXPECT_EQ(a.possessionChanges, b.possessionChanges);
+  EXPECT_EQ(a.longestStuckBall, b.longestStuckBall);
+  ASSERT_EQ(a.goals.size(), b.goals.size());
+  for (std::size_t i = 0; i < a.goals.size(); ++i) EXPECT_EQ(a.goals[i].clock, b.goals[i].clock);
 }
 
 }  // namespace
