@@ -9,9 +9,10 @@
 #include "engine/core/world.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/resources/data_cache.h"
 #include "engine/resources/data_node.h"
-#include "engine/resources/json_file.h"
 #include "engine/resources/world_resources.h"
+#include "game/core/data_checks.h"
 #include "game/match/ball_script.h"
 #include "game/match/data_manager.h"
 #include "game/match/effect_library.h"
@@ -46,15 +47,15 @@ struct SceneData {
   MapSettings maps;
 };
 
-SceneData LoadSceneData(engine::World& world, const std::filesystem::path& dataDir) {
+SceneData LoadSceneData(engine::World& world, const engine::DataCache& data) {
   engine::render::MaterialLibrary& materials = world.Get<engine::render::MaterialLibrary>();
-  DesignerData designer = DesignerData::Load(dataDir, materials);
-  MatchSettings settings = MatchSettings::Load(dataDir, *designer.teams);
-  ShellLayout layout = ShellLayout::Load(dataDir);
-  CameraTable cameras = CameraTable::FromData(engine::LoadJsonFile(dataDir / "cameras.json").Root());
-  EffectLibrary effects = EffectLibrary::FromData(engine::LoadJsonFile(dataDir / "effects.json").Root(), materials);
-  MapSettings maps = MapSettings::FromData(engine::LoadJsonFile(dataDir / "maps.json").Root(),
-                                           world.Get<engine::WorldResources>().resources());
+  DesignerData designer = DesignerData::Load(data, materials);
+  MatchSettings settings = MatchSettings::FromData(data::Document(data, "match.json"), *designer.teams, data.root());
+  ShellLayout layout = ShellLayout::Load(data.root());
+  CameraTable cameras = CameraTable::FromData(data::Document(data, "cameras.json"));
+  EffectLibrary effects = EffectLibrary::FromData(data::Document(data, "effects.json"), materials);
+  MapSettings maps =
+      MapSettings::FromData(data::Document(data, "maps.json"), world.Get<engine::WorldResources>().resources());
   return {std::move(designer), std::move(settings), std::move(layout), std::move(cameras), std::move(effects), maps};
 }
 
@@ -69,16 +70,11 @@ TeamManager& FirstScene::team(TeamSide side) const {
 }
 
 FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& options) {
-  const std::filesystem::path& dataDir = options.dataDirectory;
-  const auto resourcesOfData = [&] {
-    return options.dataCache ? engine::Resources(options.dataCache) : engine::Resources(dataDir / "resources");
-  };
-  if (options.dataCache) {
-    world.Get<engine::WorldResources>().SetShared(options.dataCache);
-  } else {
-    world.Get<engine::WorldResources>().SetRoot(dataDir / "resources");
-  }
-  SceneData loaded = LoadSceneData(world, dataDir);
+  const std::shared_ptr<const engine::DataCache> cache =
+      options.dataCache ? options.dataCache : engine::DataCache::LoadFolder(options.dataDirectory);
+  const std::filesystem::path dataDir = cache->root();
+  world.Get<engine::WorldResources>().SetShared(cache);
+  SceneData loaded = LoadSceneData(world, *cache);
   CharacterBuilder::RegisterTemplates(world, *loaded.designer.teams);
 
   FirstScene scene;
@@ -88,7 +84,7 @@ FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& opti
   const MatchSettings& settings = scene.settings;
 
   if (options.preparePlatform) options.preparePlatform(world);
-  scene.services = &ServiceKit::StartServices(world, {options.dataDirectory, options.saveDirectory, options.serviceUrl},
+  scene.services = &ServiceKit::StartServices(world, {dataDir, options.saveDirectory, options.serviceUrl},
                                               [](engine::GameObject& root) { ServiceKit::AddServiceManagers(root); });
 
   engine::World::BuildScope scope(world);
@@ -101,7 +97,7 @@ FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& opti
         r.TeamColorDictionary = data.teamColors.colors;
         r.neutralKit = data.teamColors.neutral;
         r.FXDictionary = loaded.effects.Register(world);
-        r.SetResources(resourcesOfData());
+        r.SetResources(engine::Resources(cache));
       });
   scene.slowMotion = &world.CreateObject("SlowMotionManager").AddComponent<SlowMotionManager>();
 

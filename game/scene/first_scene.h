@@ -67,9 +67,10 @@ struct FirstSceneOptions {
   std::filesystem::path saveDirectory;
   /// The game service's base address; "" = offline.
   std::string serviceUrl;
-  /// The process's parsed data folder (several Worlds at once): resources by path ("Maps/Map0",
-  /// sounds, languages) are read from it instead of the disk. Null: read from
-  /// `dataDirectory`/resources. (The designer records are read from `dataDirectory` either way.)
+  /// The process's parsed data folder, for several Worlds at once; null: `dataDirectory` is
+  /// parsed for this World. Every JSON record and resource by path ("Maps/Map0", languages) is
+  /// read from it; the folder it was parsed from (its root, which replaces `dataDirectory`) is
+  /// still read for the rest (the service configuration, animator controllers, sounds).
   std::shared_ptr<const engine::DataCache> dataCache;
   /// Runs on the fresh World before the services start: install platform backends and SDKs
   /// (ServiceSdks, reachability...). Nothing installed means the platform has none.

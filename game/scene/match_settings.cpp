@@ -4,7 +4,6 @@
 
 #include "engine/resources/data_node.h"
 #include "engine/resources/data_vectors.h"
-#include "engine/resources/json_file.h"
 #include "game/core/data_checks.h"
 #include "game/core/team_catalog.h"
 
@@ -42,10 +41,6 @@ MatchSettings MatchSettings::FromData(const engine::DataNode& node, const TeamCa
     controller.Fail("no animator controller file \"" + settings.refereeController + "\" in the data folder");
   }
   return settings;
-}
-
-MatchSettings MatchSettings::Load(const std::filesystem::path& dataDir, const TeamCatalog& teams) {
-  return FromData(engine::LoadJsonFile(dataDir / "match.json").Root(), teams, dataDir);
 }
 
 }  // namespace Korvath

@@ -39,8 +39,6 @@ struct MatchSettings {
   /// under `dataDir`. Throws DataError naming the file and JSON path.
   static MatchSettings FromData(const engine::DataNode& node, const TeamCatalog& teams,
                                 const std::filesystem::path& dataDir);
-  /// `dataDir`/match.json.
-  static MatchSettings Load(const std::filesystem::path& dataDir, const TeamCatalog& teams);
 };
 
 }  // namespace Korvath

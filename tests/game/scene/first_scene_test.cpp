@@ -81,14 +81,14 @@ TEST(MatchSettings, BadValuesAreRefusedNamingTheField) {
   }
 }
 
+/// A copy of the shipped data folder in `dir`.
+void CopyShippedData(const engine::testing::TempDir& dir) {
+  fs::copy(SceneFixture::ShippedDataDir(), dir.path(), fs::copy_options::recursive);
+}
+
 TEST(FirstScene, ABadDataFileStopsTheBuildBeforeAnythingIsCreated) {
-  // A data folder like the shipped one, with one bad match file.
   engine::testing::TempDir dir;
-  const fs::path shipped = SceneFixture::ShippedDataDir();
-  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-    if (entry.path().filename() != "match.json")
-      fs::create_directory_symlink(entry.path(), dir / entry.path().filename().string());
-  }
+  CopyShippedData(dir);
   dir.Write("match.json", With(kShippedMatch, "\"matchDuration\": 180", "\"matchDuration\": -1"));
   engine::testing::TempDir save;
   engine::testing::Harness h;
@@ -105,27 +105,18 @@ TEST(FirstScene, ABadDataFileStopsTheBuildBeforeAnythingIsCreated) {
   EXPECT_EQ(h.world().objectCount(), 0u);
 }
 
-TEST(FirstScene, ResourcesComeFromASharedDataCacheWhenOneIsGiven) {
-  // A data folder without its arena maps: they exist only in the cache.
+TEST(FirstScene, TheDataComesFromASharedDataCacheWhenOneIsGiven) {
+  // Parsed once, then the records and the arena maps leave the disk: the scene needs only the cache.
   engine::testing::TempDir dir;
-  const fs::path shipped = SceneFixture::ShippedDataDir();
-  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-    if (entry.path().filename() != "resources") {
-      fs::create_directory_symlink(entry.path(), dir / entry.path().filename().string());
-    }
-  }
-  fs::create_directory(dir / "resources");
-  for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "resources")) {
-    if (entry.path().filename() != "Maps") {
-      fs::create_symlink(entry.path(), dir / "resources" / entry.path().filename().string());
-    }
-  }
-  engine::testing::TempDir save;
-  engine::testing::Harness h;
+  CopyShippedData(dir);
   FirstSceneOptions options;
-  options.dataDirectory = dir.path();
+  options.dataCache = engine::DataCache::LoadFolder(dir.path());
+  fs::remove_all(dir / "resources/Maps");
+  fs::remove(dir / "match.json");
+  fs::remove(dir / "pitch.json");
+  engine::testing::TempDir save;
   options.saveDirectory = save.path();
-  options.dataCache = engine::DataCache::LoadFolder(shipped);
+  engine::testing::Harness h;
   FirstScene scene = FirstScene::Build(h.world(), options);
   h.StepFrames(2);
   EXPECT_EQ(h.world().errors().count(), 0u);
