@@ -35,10 +35,8 @@
 
 namespace Korvath {
 
-namespace {
-
 /// Everything read from the data folder before the World gets its first object.
-struct SceneData {
+struct FirstScene::SceneData {
   DesignerData designer;
   MatchSettings settings;
   ShellLayout layout;
@@ -47,7 +45,9 @@ struct SceneData {
   MapSettings maps;
 };
 
-SceneData LoadSceneData(engine::World& world, const engine::DataCache& data) {
+namespace {
+
+FirstScene::SceneData LoadSceneData(engine::World& world, const engine::DataCache& data) {
   engine::render::MaterialLibrary& materials = world.Get<engine::render::MaterialLibrary>();
   DesignerData designer = DesignerData::Load(data, materials);
   MatchSettings settings = MatchSettings::FromData(data::Document(data, "match.json"), *designer.teams, data.root());
@@ -80,13 +80,23 @@ FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& opti
   FirstScene scene;
   scene.data = std::move(loaded.designer);
   scene.settings = std::move(loaded.settings);
-  const DesignerData& data = scene.data;
-  const MatchSettings& settings = scene.settings;
 
   if (options.preparePlatform) options.preparePlatform(world);
   scene.services = &ServiceKit::StartServices(world, {dataDir, options.saveDirectory, options.serviceUrl},
                                               [](engine::GameObject& root) { ServiceKit::AddServiceManagers(root); });
 
+  BuildGame(world, scene, loaded, cache);
+  // Effects come from warm pools (steady play spawns them without allocating); the pools are
+  // filled once the scene has woken up.
+  scene.resources->RegisterEffects(loaded.effects);
+  return scene;
+}
+
+void FirstScene::BuildGame(engine::World& world, FirstScene& scene, const SceneData& loaded,
+                           const std::shared_ptr<const engine::DataCache>& cache) {
+  const DesignerData& data = scene.data;
+  const MatchSettings& settings = scene.settings;
+  const std::filesystem::path dataDir = cache->root();
   engine::World::BuildScope scope(world);
   scene.store = &world.CreateObject("DataManager").AddComponent<DataManager>();
   scene.resources =
@@ -96,7 +106,6 @@ FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& opti
         r.teamCatalog = data.teams;
         r.TeamColorDictionary = data.teamColors.colors;
         r.neutralKit = data.teamColors.neutral;
-        r.FXDictionary = loaded.effects.Register(world);
         r.SetResources(engine::Resources(cache));
       });
   scene.slowMotion = &world.CreateObject("SlowMotionManager").AddComponent<SlowMotionManager>();
@@ -147,7 +156,6 @@ FirstScene FirstScene::Build(engine::World& world, const FirstSceneOptions& opti
     p.startScene = scene.startScene;
     p.playerTeamData = settings.playerTeam;
   });
-  return scene;
 }
 
 }  // namespace Korvath

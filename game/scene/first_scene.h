@@ -107,6 +107,13 @@ struct FirstScene {
   /// Loads the data (DataError naming the file), starts the services and builds the rest into
   /// `world` as described above.
   static FirstScene Build(engine::World& world, const FirstSceneOptions& options);
+
+  struct SceneData;
+
+ private:
+  /// Steps 2-6 of the creation order, in one build scope.
+  static void BuildGame(engine::World& world, FirstScene& scene, const SceneData& loaded,
+                        const std::shared_ptr<const engine::DataCache>& cache);
 };
 
 }  // namespace Korvath

@@ -1,7 +1,8 @@
 // Moments of play staged in a headless match on the real pitch, with real physics: a pass that
 // reaches its receiver, shots into the cage in and out of play, a tackle on the ball holder, a
 // knocked-down character getting up, and computer control running to its spots and at a free
-// ball.
+// ball. Each runs with the stand-ins of the match flow and again with the real game, match
+// manager and player controller.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,14 +12,15 @@
 #include <vector>
 
 #include "engine/physics/rigidbody.h"
+#include "game/core/a_match_manager.h"
 #include "game/match/ball_script.h"
 #include "game/match/goal.h"
 #include "game/match/goal_keeper.h"
+#include "game/scene/pitch_builder.h"
 #include "game/teams/automatic_controller.h"
 #include "game/teams/base_character.h"
 #include "game/teams/team_manager.h"
 #include "tests/game/scenario/scenario_support.h"
-#include "tests/game/support/match_stand_in.h"
 
 namespace Korvath {
 namespace {
@@ -26,30 +28,30 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-MatchFixtureOptions Staged(std::uint64_t seed = 21) {
-  MatchFixtureOptions options;
-  options.seed = seed;
-  options.kickOffLoop = false;
-  return options;
-}
+class PlayScenarios : public ::testing::TestWithParam<ScenarioScene::Kind> {
+ protected:
+  /// A scene of this run's kind, staged from `seed`.
+  std::unique_ptr<ScenarioScene> Staged(std::uint64_t seed = 21) const { return ScenarioScene::Make(GetParam(), seed); }
+};
 
 /// Every possession event of the ball, in order.
 class PossessionLog : public engine::Component {
  public:
   std::vector<TeamSide> sides;
   void OnPossession(TeamSide side) { sides.push_back(side); }
-  static PossessionLog& On(MatchFixture& f) {
+  static PossessionLog& On(ScenarioScene& f) {
     auto& log = f.world().CreateObject("PossessionLog").AddComponent<PossessionLog>();
     f.ball().BallPossessionChanged.Add(&log, &PossessionLog::OnPossession);
     return log;
   }
 };
 
-TEST(PlayScenarios, APassReachesItsReceiverAndPossessionFollows) {
+TEST_P(PlayScenarios, APassReachesItsReceiverAndPossessionFollows) {
   for (const float distance : {7.0f, 14.0f}) {  // a short and a long pass
     SCOPED_TRACE(distance);
-    MatchFixture f(Staged());
-    SpawnInState(f);
+    const auto scene = Staged();
+    ScenarioScene& f = *scene;
+    f.SpawnInState(MatchState::Playing);
     StopComputerControl(f);
     BaseCharacter& passer = f.character(TeamSide::Player, Role::Center);
     BaseCharacter& receiver = f.character(TeamSide::Player, Role::Left);
@@ -69,7 +71,7 @@ TEST(PlayScenarios, APassReachesItsReceiverAndPossessionFollows) {
   }
 }
 
-TEST(PlayScenarios, AShotIntoTheCageScoresOnlyWhileTheMatchIsInPlay) {
+TEST_P(PlayScenarios, AShotIntoTheCageScoresOnlyWhileTheMatchIsInPlay) {
   struct Case {
     MatchState state;
     bool counts;
@@ -77,8 +79,9 @@ TEST(PlayScenarios, AShotIntoTheCageScoresOnlyWhileTheMatchIsInPlay) {
   for (const Case& test : {Case{MatchState::Playing, true}, Case{MatchState::Engagement, false},
                            Case{MatchState::HalfTime, false}, Case{MatchState::Goal, false}}) {
     SCOPED_TRACE(ToString(test.state));
-    MatchFixture f(Staged());
-    SpawnInState(f);
+    const auto scene = Staged();
+    ScenarioScene& f = *scene;
+    f.SpawnInState(MatchState::Playing);
     StopComputerControl(f);
     GoalKeeper& keeper = f.pitch().keeper(TeamSide::Enemy);
     keeper.SetCanProtect(false);
@@ -91,17 +94,18 @@ TEST(PlayScenarios, AShotIntoTheCageScoresOnlyWhileTheMatchIsInPlay) {
 
     shooter.Shoot();
     f.harness().StepSeconds(2.5f);
-    EXPECT_EQ(f.match().goals.size(), test.counts ? 1u : 0u);
+    EXPECT_EQ(f.goals().size(), test.counts ? 1u : 0u);
     if (test.counts) {
-      EXPECT_THAT(f.match().goals, ElementsAre(TeamSide::Enemy));
+      EXPECT_THAT(f.goals(), ElementsAre(TeamSide::Enemy));
       EXPECT_EQ(f.match().matchState(), MatchState::Goal);
     }
   }
 }
 
-TEST(PlayScenarios, ATackleIntoTheHolderMakesItFallAndTheTacklerTakesTheBall) {
-  MatchFixture f(Staged());
-  SpawnInState(f);
+TEST_P(PlayScenarios, ATackleIntoTheHolderMakesItFallAndTheTacklerTakesTheBall) {
+  const auto scene = Staged();
+  ScenarioScene& f = *scene;
+  f.SpawnInState(MatchState::Playing);
   StopComputerControl(f);
   BaseCharacter& holder = f.character(TeamSide::Enemy, Role::Center);
   BaseCharacter& tackler = f.character(TeamSide::Player, Role::Center);
@@ -122,9 +126,10 @@ TEST(PlayScenarios, ATackleIntoTheHolderMakesItFallAndTheTacklerTakesTheBall) {
   EXPECT_EQ(f.ball().currentCharacter(), &tackler);
 }
 
-TEST(PlayScenarios, AKnockedDownCharacterGetsUpOnItsTimerAndPlaysOn) {
-  MatchFixture f(Staged());
-  SpawnInState(f);
+TEST_P(PlayScenarios, AKnockedDownCharacterGetsUpOnItsTimerAndPlaysOn) {
+  const auto scene = Staged();
+  ScenarioScene& f = *scene;
+  f.SpawnInState(MatchState::Playing);
   BaseCharacter& c = f.character(TeamSide::Enemy, Role::Left);
   f.ball().CatchBy(&f.character(TeamSide::Player, Role::Center));  // Enemy defends: c runs
   c.Fall();
@@ -140,9 +145,10 @@ TEST(PlayScenarios, AKnockedDownCharacterGetsUpOnItsTimerAndPlaysOn) {
   EXPECT_GT(glm::distance(up, c.transform().position()), 1.0f);
 }
 
-TEST(PlayScenarios, ComputerControlRunsToItsSpotsByTeamStateAndChasesAFreeBall) {
-  MatchFixture f(Staged(4));
-  SpawnInState(f);
+TEST_P(PlayScenarios, ComputerControlRunsToItsSpotsByTeamStateAndChasesAFreeBall) {
+  const auto scene = Staged(4);
+  ScenarioScene& f = *scene;
+  f.SpawnInState(MatchState::Playing);
   BaseCharacter& holder = f.character(TeamSide::Player, Role::Center);
   // The Player side attacks: its holder stands still (its control off), the others run forward.
   holder.automaticController()->SetEnabled(false);
@@ -188,6 +194,14 @@ TEST(PlayScenarios, ComputerControlRunsToItsSpotsByTeamStateAndChasesAFreeBall) 
     EXPECT_LT(glm::distance(c->transform().position(), landing), distance - 2.0f) << c->name();
   }
 }
+
+std::string KindName(const ::testing::TestParamInfo<ScenarioScene::Kind>& kind) {
+  return std::string(ToString(kind.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMatchFlows, PlayScenarios,
+                         ::testing::Values(ScenarioScene::Kind::StandIns, ScenarioScene::Kind::RealComponents),
+                         KindName);
 
 }  // namespace
 }  // namespace Korvath

@@ -5,16 +5,10 @@
 #include "game/match/ball_script.h"
 #include "game/teams/automatic_controller.h"
 #include "game/teams/base_character.h"
-#include "tests/game/support/match_stand_in.h"
 
 namespace Korvath {
 
-void SpawnInState(MatchFixture& f, MatchState state) {
-  f.SpawnTeams();
-  f.match().SetMatchState(state);
-}
-
-void StopComputerControl(MatchFixture& f) {
+void StopComputerControl(ScenarioScene& f) {
   for (TeamSide side : {TeamSide::Player, TeamSide::Enemy}) {
     for (Role role : {Role::Left, Role::Center, Role::Right}) {
       f.character(side, role).automaticController()->SetEnabled(false);
@@ -27,7 +21,7 @@ void Stage(BaseCharacter& c, const glm::vec3& position, const glm::vec3& facing)
   c.rigidbody()->SetVelocity(glm::vec3(0.0f));
 }
 
-void GiveBall(MatchFixture& f, BaseCharacter& c) {
+void GiveBall(ScenarioScene& f, BaseCharacter& c) {
   f.ball().CatchBy(&c);
   f.harness().StepSeconds(0.35f);
 }

@@ -17,6 +17,7 @@
 #include "game/services/sdk/desktop_sdks.h"
 #include "game/teams/base_character.h"
 #include "game/teams/team_manager.h"
+#include "tests/game/support/role_character.h"
 
 namespace Korvath {
 
@@ -44,15 +45,7 @@ SceneFixture::SceneFixture(SceneFixtureOptions options)
 
 SceneFixture::~SceneFixture() = default;
 
-BaseCharacter& SceneFixture::character(TeamSide side, Role role) const {
-  const TeamManager& t = team(side);
-  const engine::Ref<BaseCharacter>& ref = role == Role::Center ? t.characterCenter
-                                          : role == Role::Left ? t.characterLeft
-                                                               : t.characterRight;
-  BaseCharacter* c = ref.Get();
-  if (!c) throw engine::MissingObject(std::string(ToString(role)) + " character of " + std::string(ToString(side)));
-  return *c;
-}
+BaseCharacter& SceneFixture::character(TeamSide side, Role role) const { return RoleCharacter(team(side), role); }
 
 void SceneFixture::Start() {
   harness().StepUntil(

@@ -47,6 +47,7 @@ class SceneFixture {
   engine::testing::Harness& harness() { return *_harness; }
   engine::World& world() { return _harness->world(); }
   FirstScene& scene() { return _scene; }
+  const FirstScene& scene() const { return _scene; }
   const std::filesystem::path& saveDir() const { return _saveDir.path(); }
 
   Game& game() const { return _scene.game(); }

@@ -10,39 +10,23 @@
 #include "game/player/camera_table.h"
 #include "game/player/slow_motion_manager.h"
 #include "game/scene/character_builder.h"
+#include "game/scene/team_builder.h"
 #include "game/teams/base_character.h"
 #include "game/teams/team_manager.h"
 #include "tests/game/support/level_stand_in.h"
 #include "tests/game/support/match_stand_in.h"
 #include "tests/game/support/player_stand_in.h"
+#include "tests/game/support/role_character.h"
 
 namespace Korvath {
 
 namespace {
-constexpr Role kRoles[] = {Role::Left, Role::Center, Role::Right};
 
 std::size_t SideIndex(TeamSide side) {
   if (side != TeamSide::Player && side != TeamSide::Enemy) throw engine::ArgumentOutOfRange("teamSide");
   return static_cast<std::size_t>(side) - 1;
 }
 
-/// A team manager with its spot markers (Attack/<Role>, Defense/<Role>) under `root`.
-TeamManager& BuildTeam(engine::World& world, engine::GameObject& root, TeamSide side, const PitchScene& pitch,
-                       const PitchData& data) {
-  engine::GameObject& object = world.CreateObject(side == TeamSide::Player ? "TeamPlayer" : "TeamEnemy", &root);
-  TeamManager& team = object.AddComponent<TeamManager>();
-  team.SetTeamSide(side);
-  team.SetGoal(&pitch.goal(side));
-  team.SetEngagement(&pitch.engagement(side));
-  team.SetPowerChargeMax(data.Side(side).powerChargeMax);
-  engine::GameObject& attack = world.CreateObject("Attack", &object);
-  engine::GameObject& defense = world.CreateObject("Defense", &object);
-  for (Role role : kRoles) {
-    team.AttackPositions[role] = &world.CreateObject(std::string(ToString(role)), &attack);
-    team.DefensePositions[role] = &world.CreateObject(std::string(ToString(role)), &defense);
-  }
-  return team;
-}
 }  // namespace
 
 std::filesystem::path MatchFixture::ShippedDataDir() { return SHURIKEN_DATA_DIR; }
@@ -82,10 +66,9 @@ MatchFixture::MatchFixture(MatchFixtureOptions options)
     _game->matchManager = _match;
 
     for (TeamSide side : {TeamSide::Player, TeamSide::Enemy}) {
-      _teams[SideIndex(side)] = &BuildTeam(w, root, side, _pitch, _data.pitch);
+      _teams[SideIndex(side)] = &TeamBuilder::Build(w, &root, side, _pitch, _data.pitch);
     }
-    _teams[0]->adversaryTeam = _teams[1];
-    _teams[1]->adversaryTeam = _teams[0];
+    TeamBuilder::Pair(*_teams[0], *_teams[1]);
     _teams[0]->AssignData(_data.teams->Team(_options.playerTeam));
     _teams[1]->AssignData(_data.teams->Team(_options.enemyTeam));
     _match->playerTeam = _teams[0];
@@ -101,15 +84,7 @@ MatchFixture::~MatchFixture() = default;
 
 TeamManager& MatchFixture::team(TeamSide side) const { return *_teams[SideIndex(side)]; }
 
-BaseCharacter& MatchFixture::character(TeamSide side, Role role) const {
-  const TeamManager& t = team(side);
-  const engine::Ref<BaseCharacter>& ref = role == Role::Center ? t.characterCenter
-                                          : role == Role::Left ? t.characterLeft
-                                                               : t.characterRight;
-  BaseCharacter* c = ref.Get();
-  if (!c) throw engine::MissingObject(std::string(ToString(role)) + " character of " + std::string(ToString(side)));
-  return *c;
-}
+BaseCharacter& MatchFixture::character(TeamSide side, Role role) const { return RoleCharacter(team(side), role); }
 
 void MatchFixture::SpawnTeams() {
   _match->SetMatchState(MatchState::Start);
