@@ -74,6 +74,12 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
   m_predictiveManifolds.reserve(capacity);
 }
 
+void StepWorld::RelistBody(btRigidBody& body) {
+  const bool listed = m_nonStaticRigidBodies.findLinearSearch(&body) < m_nonStaticRigidBodies.size();
+  if (!body.isStaticObject() && !listed) m_nonStaticRigidBodies.push_back(&body);
+  if (body.isStaticObject() && listed) m_nonStaticRigidBodies.remove(&body);
+}
+
 void StepWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
   m_predictiveManifolds.resize(0);  // Bullet's own version calls clear(), which frees the array

@@ -90,6 +90,11 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
             btCollisionConfiguration* configuration, int capacity);
 
+  /// Lists `body` among the bodies Bullet moves when it is not static (mass 0, as kinematic
+  /// bodies are) and takes it off that list otherwise, as adding it again would, for a body that
+  /// changes kind while it stays in the world.
+  void RelistBody(btRigidBody& body);
+
  protected:
   void createPredictiveContacts(btScalar timeStep) override;
 };

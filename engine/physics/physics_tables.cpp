@@ -56,7 +56,8 @@ int PhysicsScene::ObjectFlags(const ColliderSlot& s) const {
 int PhysicsScene::BodyFlags(int body) const {
   const BodySlot& b = _bodies[static_cast<std::size_t>(body)];
   int flags = PairFlags::kHasBody | ((body + 1) << PairFlags::kBodyShift);
-  if (b.enabled && b.inWorld) flags |= PairFlags::kLive;
+  // A kinematic body with nothing solid stays out of pairs (it may still sit in Bullet's world).
+  if (b.enabled && b.inWorld && (!b.kinematic || !b.built.empty())) flags |= PairFlags::kLive;
   if (!b.kinematic) flags |= PairFlags::kDynamic;
   return flags;
 }
@@ -369,8 +370,7 @@ void PhysicsScene::RebuildBody(int index) {
   if (!rb) return;
   b.rebuild = false;
   btRigidBody& body = *b.body;
-  if (b.inWorld) _dynamics->removeRigidBody(&body);
-  b.inWorld = false;
+  const bool wasInWorld = b.inWorld;
 
   const Transform& t = rb->transform();
   const btTransform toLocal = ToBullet(t.position(), t.rotation()).inverse();
@@ -426,11 +426,21 @@ void PhysicsScene::RebuildBody(int index) {
   body.updateInertiaTensor();
   ApplyBodySettings(b, *rb);
 
-  // A kinematic body with nothing solid has nothing to do in Bullet.
-  b.inWorld = !b.kinematic || !b.built.empty();
+  // A kinematic body with nothing solid has nothing to do in Bullet: it does not enter the world.
+  // A body already there stays (a ball held kinematic without its solid and let go again): it
+  // is refreshed in place and its pairs are found again from scratch, since taking it out and
+  // back in would allocate a new broadphase proxy each time.
+  b.inWorld = wasInWorld || !b.kinematic || !b.built.empty();
   body.setUserIndex3(BodyFlags(index));  // Bullet pairs it as it enters
-  if (!b.inWorld) return;
-  AddToWorld(body, b.layer, index);
+  if (wasInWorld) {
+    _dynamics->RelistBody(body);
+    _dynamics->updateSingleAabb(&body);
+    SetFilter(body, b.layer);
+    if (b.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    if (!b.inWorld) return;
+    AddToWorld(body, b.layer, index);
+  }
   if (b.enabled) {
     if (!b.kinematic) body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);

@@ -127,5 +127,49 @@ TEST(Parking, LeavingAndComingBackInOneFrameStillEndsAndBeginsTheContacts) {
   EXPECT_EQ(log.triggerExit, 0);
 }
 
+// A ball held as the game holds it (kinematic, solid collider off, a trigger kept) and let go
+// again, twice: while held it stays put, nothing hits it and rays pass through; let go, it is
+// hit by rays at once, falls and lands with a collision; its trigger stays in its zone.
+TEST(Parking, ABallHeldKinematicWithoutItsSolidAndLetGoCollidesOnlyWhenFree) {
+  testing::Harness h(1, 0.02f);
+  GameObject& ground = MakeGround(h.world());
+  ContactLog& groundLog = ground.AddComponent<ContactLog>();
+  GameObject& ball = MakeBall(h.world(), "Ball", glm::vec3(0, 3, 0), 0.3f);
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  SphereCollider& solid = *ball.GetComponent<SphereCollider>();
+  ball.AddComponent<SphereCollider>(0.35f).SetTrigger(true);
+  GameObject& zone = h.world().CreateObject("Zone");
+  zone.AddComponent<BoxCollider>(glm::vec3(6, 20, 6)).SetTrigger(true);
+  ContactLog& zoneLog = zone.AddComponent<ContactLog>();
+  const auto rayHitsBall = [&] {
+    auto hit = Physics(h).Raycast(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0));
+    return hit && hit->collider == &solid;
+  };
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    solid.SetEnabled(false);
+    ball.transform().SetPosition(glm::vec3(0, 3, 0));
+    const int landings = groundLog.collisionEnter;
+    h.StepFrames(20);
+    EXPECT_NEAR(ball.transform().position().y, 3.0f, 1e-5f);
+    EXPECT_FALSE(rayHitsBall());
+    EXPECT_EQ(groundLog.collisionEnter, landings);
+
+    solid.SetEnabled(true);
+    body.SetKinematic(false);
+    body.SetUseGravity(true);
+    EXPECT_TRUE(rayHitsBall());
+    ASSERT_TRUE(h.StepUntil([&] { return groundLog.collisionEnter > landings; }, 200));
+    EXPECT_NEAR(ball.transform().position().y, 0.3f, 0.05f);
+  }
+  // The trigger entered once and never left; the solid enters anew each time it comes back.
+  EXPECT_EQ(zoneLog.triggerEnter, 3);
+  EXPECT_EQ(zoneLog.triggerExit, 0);
+  EXPECT_EQ(h.world().errors().count(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::physics::test

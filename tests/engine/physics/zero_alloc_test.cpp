@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -97,6 +98,44 @@ TEST(ZeroAllocation, SteadyFramesOfTheBenchSceneAllocateNothing) {
     EXPECT_GT(blinker.toggles, togglesBefore + 50);
     EXPECT_EQ(w.errors().count(), 0u);
   }
+}
+
+// Holding a ball (kinematic, solid off) and letting it go, over and over, allocates nothing: the
+// body stays in Bullet's world between the two. The ball is swept (continuous collision) and
+// falls far enough for its swept contacts to run.
+TEST(ZeroAllocation, HoldingAndLettingGoOfABallAllocatesNothing) {
+  ASSERT_TRUE(bulletHooked);
+  engine::testing::Harness h(1, 1.0f / 60.0f);
+  engine::World& w = h.world();
+  engine::GameObject& ground = w.CreateObject("Ground");
+  ground.transform().SetPosition(glm::vec3(0, -0.5f, 0));
+  ground.AddComponent<engine::physics::BoxCollider>(glm::vec3(40, 1, 40));
+  engine::GameObject& zone = w.CreateObject("Zone");
+  zone.AddComponent<engine::physics::BoxCollider>(glm::vec3(6, 20, 6)).SetTrigger(true);
+  engine::GameObject& ball = w.CreateObject("Ball");
+  auto& body = ball.AddComponent<engine::physics::Rigidbody>();
+  body.SetContinuousCollision(true);
+  auto& solid = ball.AddComponent<engine::physics::SphereCollider>(0.3f);
+  ball.AddComponent<engine::physics::SphereCollider>(0.35f).SetTrigger(true);
+  const auto cycle = [&] {
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    solid.SetEnabled(false);
+    ball.transform().SetPosition(glm::vec3(0, 6, 0));
+    h.StepFrames(5);
+    solid.SetEnabled(true);
+    body.SetKinematic(false);
+    body.SetUseGravity(true);
+    h.StepFrames(90);
+  };
+  for (int i = 0; i < 3; ++i) cycle();
+
+  AllocationCounter allocations;
+  for (int i = 0; i < 10; ++i) cycle();
+  allocations.Stop();
+  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
+  EXPECT_NEAR(ball.transform().position().y, 0.3f, 0.05f);  // it did fall and land each time
+  EXPECT_EQ(w.errors().count(), 0u);
 }
 
 // Keeps the compiler from eliding an allocation whose result is never used.
