@@ -20,7 +20,8 @@ struct ContactPoint {
   glm::vec3 point{0.0f};
   /// Unit normal pointing from the other collider towards the receiving one.
   glm::vec3 normal{0.0f};
-  /// Signed distance between the surfaces (<= 0 while touching), metres.
+  /// Signed distance between the surfaces at the step's start, metres: <= 0 while they touch;
+  /// positive where the solver stopped a closing body at the surface within the step.
   float separation = 0.0f;
 };
 

@@ -84,7 +84,9 @@ void PhysicsScene::CollectContacts() {
     ColliderKey keyB;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
-      if (point.getDistance() > 0.0f) continue;
+      // A point counts while the shapes touch, or when the solver pushed on it: Bullet stops a
+      // closing body short of touching and holds a resting one at about zero distance.
+      if (point.getDistance() > 0.0f && point.getAppliedImpulse() <= 0.0f) continue;
       const int slotA = ColliderSlotOf(objectA, point.m_index0);
       const int slotB = ColliderSlotOf(objectB, point.m_index1);
       if (slotA != lastA || slotB != lastB) {

@@ -17,7 +17,8 @@ namespace engine::physics {
 
 namespace {
 // Scratch reserved up front so that steady play does not grow Bullet's arrays: solver rows,
-// contact manifolds, swept contacts, and broadphase pairs (placeholder proxies, all paired).
+// contact manifolds, swept contacts and moving bodies, and broadphase pairs (placeholder proxies,
+// all paired).
 constexpr int kSolverCapacity = 512;
 constexpr int kManifoldCapacity = 1024;
 constexpr int kPredictiveCapacity = 64;
@@ -72,6 +73,7 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
                      btCollisionConfiguration* configuration, int capacity)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
   m_predictiveManifolds.reserve(capacity);
+  m_nonStaticRigidBodies.reserve(capacity);
 }
 
 void StepWorld::RelistBody(btRigidBody& body) {
@@ -94,6 +96,7 @@ PhysicsScene::PhysicsScene(PhysicsWorld& owner, const glm::vec3& gravity)
     : _owner(owner), _world(owner.world()), _gravity(gravity) {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<StepDispatcher>(_configuration.get(), kManifoldCapacity);
+  _compounds.Register(*_dispatcher);
   _broadphase = std::make_unique<btDbvtBroadphase>();
   btOverlappingPairCache& pairs = *_broadphase->getOverlappingPairCache();
   pairs.setOverlapFilterCallback(&_filter);

@@ -6,7 +6,10 @@
 /// Bullet objects, until it is destroyed. Disabling *parks* it: its objects stay in Bullet's
 /// world but leave every pair and query and stop being simulated; enabling brings them back
 /// without allocating. Only a shape change, the first enable and destroy build or free Bullet
-/// objects.
+/// objects. A body's Bullet body enters the world at its first build and stays there until the
+/// body is destroyed: a change of kind (kinematic or dynamic), mass, gravity or solid colliders
+/// is made in place (a body without solids keeps the shared empty shape and pairs with nothing).
+/// Compound pairs come from a pool of recycled compound algorithms (compound_algorithms.h).
 ///
 /// Structure changes (a body's solid colliders, a new object entering Bullet's world) are
 /// applied by `Flush`, which every step and query runs first: within one SetActive cascade a
@@ -30,6 +33,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/compound_algorithms.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/rigidbody.h"
@@ -84,9 +88,11 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
 };
 
 /// Bullet's dynamics world, except that the per-step list of predictive (swept) contacts keeps
-/// its capacity instead of being freed every step.
+/// its capacity instead of being freed every step, and that a body in the world may switch
+/// between moving and static (kinematic) in place.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
+  /// `capacity`: swept contacts and moving bodies that fit without growing a list.
   StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
             btCollisionConfiguration* configuration, int capacity);
 
@@ -128,7 +134,7 @@ struct BodySlot {
   int layer = 0;
   float mass = 0.0f;
   bool kinematic = false;
-  bool inWorld = false;    // in Bullet's world (kept there while parked)
+  bool inWorld = false;    // in Bullet's world: from its first build until released (parked too)
   bool dirty = false;      // its solid colliders may differ from `built`
   bool rebuild = false;    // mass or kind changed: rebuild even when `built` is right
   std::vector<int> built;  // collider slots making up its Bullet shape, in slot order
@@ -253,6 +259,7 @@ class PhysicsScene {
 
   // Bullet, in dependency order: each needs the ones above it and is destroyed before them.
   PairFilter _filter;
+  CompoundAlgorithmPool _compounds;
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
   std::unique_ptr<StepDispatcher> _dispatcher;
   std::unique_ptr<btDbvtBroadphase> _broadphase;

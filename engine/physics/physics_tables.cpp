@@ -56,8 +56,8 @@ int PhysicsScene::ObjectFlags(const ColliderSlot& s) const {
 int PhysicsScene::BodyFlags(int body) const {
   const BodySlot& b = _bodies[static_cast<std::size_t>(body)];
   int flags = PairFlags::kHasBody | ((body + 1) << PairFlags::kBodyShift);
-  // A kinematic body with nothing solid stays out of pairs (it may still sit in Bullet's world).
-  if (b.enabled && b.inWorld && (!b.kinematic || !b.built.empty())) flags |= PairFlags::kLive;
+  // A body without solid colliders has nothing to touch (its triggers are objects of their own).
+  if (b.enabled && b.inWorld && !b.built.empty()) flags |= PairFlags::kLive;
   if (!b.kinematic) flags |= PairFlags::kDynamic;
   return flags;
 }
@@ -370,7 +370,6 @@ void PhysicsScene::RebuildBody(int index) {
   if (!rb) return;
   b.rebuild = false;
   btRigidBody& body = *b.body;
-  const bool wasInWorld = b.inWorld;
 
   const Transform& t = rb->transform();
   const btTransform toLocal = ToBullet(t.position(), t.rotation()).inverse();
@@ -401,6 +400,7 @@ void PhysicsScene::RebuildBody(int index) {
       ColliderPose(*s.collider.Get(), s, p, r);
       compound.addChildShape(toLocal * ToBullet(p, r), s.shape.get());
     }
+    compound.recalculateLocalAabb();  // removing children never shrinks it
     shape = &compound;
   }
   body.setCollisionShape(shape);
@@ -426,23 +426,21 @@ void PhysicsScene::RebuildBody(int index) {
   body.updateInertiaTensor();
   ApplyBodySettings(b, *rb);
 
-  // A kinematic body with nothing solid has nothing to do in Bullet: it does not enter the world.
-  // A body already there stays (a ball held kinematic without its solid and let go again): it
-  // is refreshed in place and its pairs are found again from scratch, since taking it out and
-  // back in would allocate a new broadphase proxy each time.
-  b.inWorld = wasInWorld || !b.kinematic || !b.built.empty();
-  body.setUserIndex3(BodyFlags(index));  // Bullet pairs it as it enters
-  if (wasInWorld) {
+  // A body enters Bullet's world at its first build and stays there until it is released: a later
+  // change of kind, gravity or solid colliders is made in place, since taking it out and back in
+  // would allocate a new broadphase proxy each time.
+  const bool entering = !b.inWorld;
+  b.inWorld = true;
+  body.setUserIndex3(BodyFlags(index));  // Bullet pairs it by these flags
+  if (entering) {
+    AddToWorld(body, b.layer, index);
+  } else {
     _dynamics->RelistBody(body);
     _dynamics->updateSingleAabb(&body);
-    SetFilter(body, b.layer);
-    if (b.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    if (!b.inWorld) return;
-    AddToWorld(body, b.layer, index);
+    SetFilter(body, b.layer);  // its pairs were made for its old shape and kind
   }
   if (b.enabled) {
-    if (!b.kinematic) body.forceActivationState(ACTIVE_TAG);
+    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
   } else {
     body.forceActivationState(DISABLE_SIMULATION);

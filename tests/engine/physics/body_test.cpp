@@ -214,6 +214,59 @@ TEST(Body, KinematicMoveCarriesVelocityAndATransformChangeIsATeleport) {
   EXPECT_EQ(jumper.GetComponent<Rigidbody>()->velocity(), glm::vec3(0.0f));
 }
 
+// A ball caught and thrown the way the game's ball is: held, it is kinematic without gravity
+// and its solid collider is off; free, it is dynamic again with its solid. Each switch is made
+// on the body already in physics, for a ball that started either way.
+TEST(Body, ABallSwitchedBetweenHeldAndFreeMovesAsItsKindSays) {
+  for (const bool startsHeld : {false, true}) {
+    SCOPED_TRACE(startsHeld ? "StartsHeld" : "StartsFree");
+    testing::Harness h(1, 0.02f);
+    MakeGround(h.world());
+    GameObject& ball =
+        MakeBall(h.world(), "Ball", glm::vec3(0, 5, 0), 0.5f, startsHeld ? Kind::Kinematic : Kind::Dynamic);
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    SphereCollider& solid = *ball.GetComponent<SphereCollider>();
+    GameObject& crate = MakeObject(h.world(), "Crate", glm::vec3(3, 3, 0), Kind::Dynamic);
+    crate.AddComponent<BoxCollider>(glm::vec3(1, 1, 1));
+    crate.GetComponent<Rigidbody>()->SetUseGravity(false);
+    auto hold = [&](bool held) {
+      body.SetUseGravity(!held);
+      body.SetKinematic(held);
+      solid.SetEnabled(!held);
+    };
+    hold(startsHeld);
+    h.StepFrames(3);
+
+    hold(false);  // free: falls from rest, then lands on the ground and stays there
+    ball.transform().SetPosition(glm::vec3(0, 5, 0));
+    body.SetVelocity(glm::vec3(0.0f));
+    const float y0 = ball.transform().position().y;
+    h.StepFrames(25);
+    EXPECT_NEAR(y0 - ball.transform().position().y, 0.5f * 9.81f * 0.25f, 0.1f);
+    h.StepSeconds(2.0f);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+
+    hold(true);  // held: no fall, goes where it is moved, passes through the crate
+    ball.transform().SetPosition(glm::vec3(0, 3, 0));
+    h.StepFrames(10);
+    EXPECT_FLOAT_EQ(ball.transform().position().y, 3.0f);
+    for (int i = 1; i <= 30; ++i) {
+      body.MovePosition(glm::vec3(0.2f * static_cast<float>(i), 3, 0));
+      h.StepFrames(1);
+    }
+    EXPECT_NEAR(ball.transform().position().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(crate.transform().position().x, 3.0f, 1e-4f);  // untouched: nothing solid held it
+
+    hold(false);  // free again with its solid: the crate in its way is pushed
+    ball.transform().SetPosition(glm::vec3(1.5f, 3, 0));
+    body.SetUseGravity(false);
+    body.SetVelocity(glm::vec3(5, 0, 0));
+    h.StepSeconds(1.0f);
+    EXPECT_GT(crate.transform().position().x, 3.5f);
+    EXPECT_EQ(h.world().errors().count(), 0u);
+  }
+}
+
 TEST(Body, ShapesFollowScaleCentreAndAxis) {
   testing::Harness h;
   MakeGround(h.world());

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace engine::physics::test {
@@ -16,23 +22,33 @@ struct MatrixCase {
   bool collisions;  // collision events expected on both sides
 };
 
-class ContactMatrix : public ::testing::TestWithParam<MatrixCase> {};
-
-TEST_P(ContactMatrix, EnterStayExitCountsOnBothSides) {
-  const MatrixCase& c = GetParam();
+/// `switched`: the ball first takes part in physics as the other kind of body, far away, and is
+/// switched to its kind in place before it is moved onto the box.
+void ExpectMatrixContacts(const MatrixCase& c, bool switched) {
   testing::Harness h;
   GameObject& box = MakeObject(h.world(), "Box", glm::vec3(0, -0.5f, 0), c.box);
   box.AddComponent<BoxCollider>(glm::vec3(4, 1, 4)).SetTrigger(c.boxTrigger);
-  GameObject& ball = MakeBall(h.world(), "Ball", glm::vec3(0, 0.45f, 0), 0.5f, c.ball);
+  const glm::vec3 place(0, 0.45f, 0);
+  const Kind first = !switched ? c.ball : c.ball == Kind::Kinematic ? Kind::Dynamic : Kind::Kinematic;
+  GameObject& ball = MakeBall(h.world(), "Ball", switched ? glm::vec3(0, 10, 0) : place, 0.5f, first);
   ball.GetComponent<SphereCollider>()->SetTrigger(c.ballTrigger);
+  Rigidbody* ballBody = ball.GetComponent<Rigidbody>();
+  if (switched) {
+    ballBody->SetUseGravity(false);
+    h.StepFrames(3);
+    ASSERT_TRUE(ballBody->inPhysics());
+    ballBody->SetKinematic(c.ball == Kind::Kinematic);
+    ball.transform().SetPosition(place);
+  }
   // Nothing falls: dynamic balls rest on solid boxes and hang inside trigger boxes.
-  if (c.ball == Kind::Dynamic) ball.GetComponent<Rigidbody>()->SetUseGravity(c.collisions);
+  if (c.ball == Kind::Dynamic) ballBody->SetUseGravity(c.collisions);
   if (c.box == Kind::Dynamic) box.GetComponent<Rigidbody>()->SetUseGravity(false);
   ContactLog& boxLog = box.AddComponent<ContactLog>();
   ContactLog& ballLog = ball.AddComponent<ContactLog>();
 
+  const std::uint64_t stepsBefore = h.world().time().fixedStepCount();
   h.StepFrames(5);  // 4 fixed steps at 60 frames per second
-  ASSERT_EQ(h.world().time().fixedStepCount(), 4u);
+  ASSERT_EQ(h.world().time().fixedStepCount() - stepsBefore, 4u);
   for (const ContactLog* log : {&boxLog, &ballLog}) {
     EXPECT_EQ(log->triggerEnter, c.triggers ? 1 : 0);
     EXPECT_EQ(log->triggerStay, c.triggers ? 3 : 0);
@@ -50,21 +66,43 @@ TEST_P(ContactMatrix, EnterStayExitCountsOnBothSides) {
   EXPECT_EQ(h.world().errors().count(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, ContactMatrix,
-    ::testing::Values(MatrixCase{"TriggerAndDynamic", Kind::Static, true, Kind::Dynamic, false, true, false},
-                      MatrixCase{"TriggerAndKinematic", Kind::Static, true, Kind::Kinematic, false, true, false},
-                      MatrixCase{"StaticTriggerAndStatic", Kind::Static, true, Kind::Static, false, false, false},
-                      MatrixCase{"KinematicTriggers", Kind::Kinematic, true, Kind::Kinematic, true, true, false},
-                      MatrixCase{"DynamicTriggerAndStatic", Kind::Static, false, Kind::Dynamic, true, true, false},
-                      MatrixCase{"StaticTriggers", Kind::Static, true, Kind::Static, true, false, false},
-                      MatrixCase{"DynamicAndStatic", Kind::Static, false, Kind::Dynamic, false, false, true},
-                      MatrixCase{"DynamicAndKinematic", Kind::Kinematic, false, Kind::Dynamic, false, false, true},
-                      MatrixCase{"DynamicAndDynamic", Kind::Dynamic, false, Kind::Dynamic, false, false, true},
-                      MatrixCase{"KinematicAndStatic", Kind::Static, false, Kind::Kinematic, false, false, false},
-                      MatrixCase{"KinematicAndKinematic", Kind::Kinematic, false, Kind::Kinematic, false, false, false},
-                      MatrixCase{"StaticAndStatic", Kind::Static, false, Kind::Static, false, false, false}),
-    [](const ::testing::TestParamInfo<MatrixCase>& param) { return std::string(param.param.name); });
+const MatrixCase kMatrixCases[] = {
+    {"TriggerAndDynamic", Kind::Static, true, Kind::Dynamic, false, true, false},
+    {"TriggerAndKinematic", Kind::Static, true, Kind::Kinematic, false, true, false},
+    {"StaticTriggerAndStatic", Kind::Static, true, Kind::Static, false, false, false},
+    {"KinematicTriggers", Kind::Kinematic, true, Kind::Kinematic, true, true, false},
+    {"DynamicTriggerAndStatic", Kind::Static, false, Kind::Dynamic, true, true, false},
+    {"StaticTriggers", Kind::Static, true, Kind::Static, true, false, false},
+    {"DynamicAndStatic", Kind::Static, false, Kind::Dynamic, false, false, true},
+    {"DynamicAndKinematic", Kind::Kinematic, false, Kind::Dynamic, false, false, true},
+    {"DynamicAndDynamic", Kind::Dynamic, false, Kind::Dynamic, false, false, true},
+    {"KinematicAndStatic", Kind::Static, false, Kind::Kinematic, false, false, false},
+    {"KinematicAndKinematic", Kind::Kinematic, false, Kind::Kinematic, false, false, false},
+    {"StaticAndStatic", Kind::Static, false, Kind::Static, false, false, false},
+};
+
+std::vector<MatrixCase> CasesWithABallBody() {
+  std::vector<MatrixCase> cases;
+  for (const MatrixCase& c : kMatrixCases) {
+    if (c.ball != Kind::Static) cases.push_back(c);
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<MatrixCase>& param) { return param.param.name; }
+
+class ContactMatrix : public ::testing::TestWithParam<MatrixCase> {};
+
+TEST_P(ContactMatrix, EnterStayExitCountsOnBothSides) { ExpectMatrixContacts(GetParam(), false); }
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContactMatrix, ::testing::ValuesIn(kMatrixCases), CaseName);
+
+// The same rules hold for a ball whose body switched between kinematic and dynamic in place.
+class SwitchedContactMatrix : public ::testing::TestWithParam<MatrixCase> {};
+
+TEST_P(SwitchedContactMatrix, EnterStayExitCountsOnBothSides) { ExpectMatrixContacts(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(Physics, SwitchedContactMatrix, ::testing::ValuesIn(CasesWithABallBody()), CaseName);
 
 TEST(Contacts, CollisionRecordNamesTheOtherSideWithNormalAndImpactVelocity) {
   testing::Harness h;
@@ -81,7 +119,7 @@ TEST(Contacts, CollisionRecordNamesTheOtherSideWithNormalAndImpactVelocity) {
   ASSERT_GE(hit.contactCount, 1);
   EXPECT_NEAR(hit.normal().y, 1.0f, 1e-3f);  // from the ground towards the ball
   EXPECT_NEAR(hit.point().y, 0.0f, 0.05f);
-  EXPECT_LE(hit.contacts[0].separation, 0.0f);
+  EXPECT_NEAR(hit.contacts[0].separation, 0.0f, 0.02f);
   // Fell 1 m: about sqrt(2 g) = 4.4 m/s; the ground moves up relative to the ball.
   EXPECT_NEAR(hit.relativeVelocity.y, 4.4f, 0.3f);
 
@@ -90,6 +128,54 @@ TEST(Contacts, CollisionRecordNamesTheOtherSideWithNormalAndImpactVelocity) {
   EXPECT_EQ(seen.rigidbody, ball.GetComponent<Rigidbody>());
   EXPECT_NEAR(seen.normal().y, -1.0f, 1e-3f);
   EXPECT_NEAR(seen.relativeVelocity.y, -4.4f, 0.3f);
+}
+
+// Balls dropped onto the ground or against a standing body: the solver may stop a ball just
+// short of touching, and a resting one sits at about zero distance. Each landing is one contact
+// that lasts while the ball rests.
+TEST(Contacts, ALandingIsOneContactThatLastsWhileTheBallRests) {
+  struct Case {
+    const char* name;
+    float radius;
+    float drop;  // height of the ball's bottom above what it lands on, metres
+    bool continuous;
+    bool onBody;  // lands on a dynamic box resting on the ground, else on the ground
+  };
+  const Case cases[] = {
+      {"Ball", 0.5f, 1.0f, false, false},
+      {"SmallFastBall", 0.3f, 2.7f, true, false},
+      {"SmallBallFromLow", 0.3f, 0.35f, true, false},
+      {"BallOnABody", 0.3f, 1.2f, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::Harness h;
+    GameObject& ground = MakeGround(h.world());
+    GameObject* under = &ground;
+    float top = 0.0f;
+    if (c.onBody) {
+      under = &MakeObject(h.world(), "Crate", glm::vec3(0, 0.5f, 0), Kind::Dynamic);
+      under->AddComponent<BoxCollider>(glm::vec3(2, 1, 2));
+      top = 1.0f;
+    }
+    ContactLog& underLog = under->AddComponent<ContactLog>();
+    GameObject& ball = MakeBall(h.world(), "Ball", glm::vec3(0, top + c.drop + c.radius, 0), c.radius);
+    ball.GetComponent<Rigidbody>()->SetMass(0.45f);
+    ball.GetComponent<Rigidbody>()->SetContinuousCollision(c.continuous);
+    h.StepSeconds(3.0f);
+    EXPECT_NEAR(ball.transform().position().y, top + c.radius, 0.02f);  // landed and rests
+    int ballEnters = 0;
+    int ballExits = 0;
+    for (const std::string& line : underLog.lines) {
+      ballEnters += line == "CollisionEnter Ball" ? 1 : 0;
+      ballExits += line == "CollisionExit Ball" ? 1 : 0;
+    }
+    EXPECT_EQ(ballEnters, 1);
+    EXPECT_EQ(ballExits, 0);
+    const Collision& hit = underLog.lastCollision;
+    ASSERT_GE(hit.contactCount, 1);
+    EXPECT_LT(hit.contacts[0].separation, 0.02f);  // touching, or stopped just short of it
+  }
 }
 
 TEST(Contacts, ChildColliderEventsAlsoReachTheBodyObject) {
@@ -111,6 +197,50 @@ TEST(Contacts, ChildColliderEventsAlsoReachTheBodyObject) {
   EXPECT_EQ(goalLog.triggerEnter, 1);  // once, although the zone's body object differs
   EXPECT_EQ(goalLog.lines.front(), "TriggerEnter Zone");
   EXPECT_EQ(bodyLog.lines.front(), "TriggerEnter Goal");
+}
+
+// Carts of two boxes each (compound bodies) meet front to back; a cart's record names the other
+// cart's box that it touched, also for the next pair after the first one ended.
+TEST(Contacts, CompoundBodiesNameTheChildCollidersThatTouch) {
+  testing::Harness h;
+  auto cart = [&](const std::string& name, float x) -> GameObject& {
+    GameObject& c = MakeObject(h.world(), name, glm::vec3(x, 2, 0), Kind::Dynamic);
+    c.GetComponent<Rigidbody>()->SetUseGravity(false);
+    c.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    for (const auto& [part, dx] : {std::pair{"Front", 0.5f}, std::pair{"Back", -0.5f}}) {
+      GameObject& box = h.world().CreateObject(name + part, &c);
+      box.transform().SetLocalPosition(glm::vec3(dx, 0, 0));
+      box.AddComponent<BoxCollider>(glm::vec3(1, 1, 1));
+    }
+    return c;
+  };
+  GameObject& runner = cart("A", -4);
+  GameObject& first = cart("B", 0);
+  GameObject& second = cart("C", 0);
+  second.transform().SetPosition(glm::vec3(0, 2, 20));
+  ContactLog& runnerLog = runner.AddComponent<ContactLog>();
+  ContactLog& firstLog = first.AddComponent<ContactLog>();
+  ContactLog& secondLog = second.AddComponent<ContactLog>();
+
+  for (const auto& [target, log, back] :
+       {std::tuple{&first, &firstLog, "BBack"}, std::tuple{&second, &secondLog, "CBack"}}) {
+    SCOPED_TRACE(back);
+    const glm::vec3 at = target->transform().position();
+    runner.transform().SetPosition(at - glm::vec3(4, 0, 0));
+    runner.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(4, 0, 0));
+    const int enters = runnerLog.collisionEnter;
+    ASSERT_TRUE(h.StepUntil([&] { return runnerLog.collisionEnter > enters; }, 120));
+    EXPECT_EQ(runnerLog.lastCollision.collider->name(), back);
+    EXPECT_EQ(runnerLog.lastCollision.rigidbody, target->GetComponent<Rigidbody>());
+    ASSERT_GE(log->collisionEnter, 1);
+    EXPECT_EQ(log->lastCollision.collider->name(), "AFront");
+    EXPECT_GT(target->GetComponent<Rigidbody>()->velocity().x, 0.5f);  // pushed
+    target->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    runner.transform().SetPosition(glm::vec3(0, 2, -20));  // the pair ends
+    runner.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    h.StepFrames(3);
+  }
+  EXPECT_EQ(h.world().errors().count(), 0u);
 }
 
 // A listener that only inherits its callbacks, and a component with none of its own.
