@@ -21,12 +21,12 @@ void Game::SetState(States value) {
   if (value < States::None || value > States::Win) throw engine::ArgumentOutOfRange("value");
   if (value == _state) return;
   _state = value;
-  if (value == States::Home) Reset();
   _onStateChange.Raise(value);
   switch (value) {
     case States::Home:
       HideAllMenus();
       SceneRef(menuHome, *this, "menuHome").Display();
+      Reset();
       break;
     case States::Playing:
       kxManager()->OnGameStarted(dataManager()->GetLevel());

@@ -7,14 +7,13 @@
 ///
 /// Setting the state to `value` (a value equal to the current state does nothing at all):
 ///   1. store it;
-///   2. Home only: replace the map instance (Reset), so that the listeners below (the match
-///      manager setting up the next match) read the map whose scenery is shown: after a win,
-///      the new level's opponent and pitch colour;
-///   3. raise onStateChange(value): every listener finishes before any menu changes;
-///   4. by value: Home: every menu hidden, the home menu shown. Playing: service root
-///      OnGameStarted(stored level), the in-match menu shown. Lose: OnGameFinished(false, 0),
-///      the lose menu. Win: the remembered map cleared, OnGameFinished(true, 0), the stored
-///      level advanced by one, the win menu. None: nothing more.
+///   2. raise onStateChange(value): every listener finishes before any menu changes (on Home
+///      the match manager sets up the next match, reading the level's map template from the
+///      resources manager, since the instance in the scene is replaced only at step 3);
+///   3. by value: Home: every menu hidden, the home menu shown, then the map instance replaced
+///      (Reset). Playing: service root OnGameStarted(stored level), the in-match menu shown.
+///      Lose: OnGameFinished(false, 0), the lose menu. Win: the remembered map cleared,
+///      OnGameFinished(true, 0), the stored level advanced by one, the win menu. None: nothing.
 /// A value outside the enumeration is ArgumentOutOfRange("value") and changes nothing.
 
 #include "engine/core/ref.h"

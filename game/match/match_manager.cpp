@@ -105,11 +105,14 @@ void MatchManager::ResetMatch() {
 
 void MatchManager::LoadData() {
   SetTeamData(TeamSide::Player, player<APlayer>()->playerTeamData);
-  const Map* map = game()->map();
-  if (!map) throw engine::MissingObject("map of GAME (the game's first frame comes before the match manager's)");
+  // The map of the level about to be played: the one the game shows once it has entered Home.
+  // While the game enters Home this listener runs before the map instance is replaced, so the
+  // instance in the scene may still be the previous level's (after a win).
+  const MapTemplate* map = resourcesManager()->GetMap();
+  if (!map) throw engine::MissingObject("map template of the current level");
   SetTeamData(TeamSide::Enemy, map->adversaryData);
   if (!GetTeamData(TeamSide::Player)) throw engine::MissingObject("playerTeamData of PLAYER");
-  if (!GetTeamData(TeamSide::Enemy)) throw engine::MissingObject("adversaryData of " + map->name());
+  if (!GetTeamData(TeamSide::Enemy)) throw engine::MissingObject("adversaryData of " + map->path);
   SetTerrainColor(ResourcesManager::GetOffset(map->terrainColor));
 }
 

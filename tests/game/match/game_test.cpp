@@ -180,9 +180,11 @@ TEST_F(GameShell, AWinAdvancesTheLevelAndTheNextMatchIsSetUpOnTheNewLevelsMap) {
 
   f->Press("MenuWin/BNext");
   EXPECT_EQ(f->game().state(), States::Home);
-  // The listener setting up the next match already sees the new level's map.
+  // The listener runs before the menus change and before the map instance is replaced: it
+  // still sees the won arena; the new level's arena replaces it as the transition's last step.
   EXPECT_EQ(recorder->seen.back().state, States::Home);
-  EXPECT_EQ(recorder->seen.back().map, "Map1");
+  EXPECT_EQ(recorder->seen.back().map, "Map0");
+  EXPECT_FALSE(recorder->seen.back().homeShown);
   EXPECT_EQ(MapName(), "Map1");
   f->harness().StepFrames(1);
   EXPECT_EQ(f->world().Find("Map0"), nullptr);
