@@ -35,7 +35,7 @@ SceneFixture::SceneFixture(SceneFixtureOptions options)
       ServiceKit::sdk::DesktopSdkOptions sdks;
       sdks.houseAds.initDelaySeconds = 0.0f;
       sdks.houseAds.loadDelaySeconds = 0.0f;
-      sdks.autoCloseCards = true;
+      sdks.autoCloseCards = _options.cardsCloseThemselves;
       ServiceKit::sdk::InstallDesktopSdks(w, std::move(sdks));
     }
   };

@@ -30,8 +30,10 @@ struct SceneFixtureOptions {
   float frameDelta = 1.0f / 60.0f;
   /// The stored level before the first frame (0: none stored).
   int storedLevel = 0;
-  /// Install the desktop house-ad network (loads at once, cards close themselves after 3 s).
+  /// Install the desktop house-ad network (loads at once, cards close themselves after 3 s
+  /// unless `cardsCloseThemselves` is false).
   bool adverts = false;
+  bool cardsCloseThemselves = true;
 };
 
 class SceneFixture {
