@@ -29,10 +29,15 @@ ParseResult ParseOptions(int argc, const char* const* argv, const char* (*enviro
             return {};
           },
           "UINT64"));
-  app.add_option("--level", o.level, "start level")->check(CLI::Range(1, 100000));
-  app.add_option("--jobs", o.jobs, "independent matches on this many threads")->check(CLI::Range(1, 256));
+  int level = 1;
+  int jobs = 1;
+  auto* levelOption = app.add_option("--level", level, "start level (of a new store; of every match with --jobs)")
+                          ->check(CLI::Range(1, 100000));
+  auto* jobsOption =
+      app.add_option("--jobs", jobs, "independent matches (own World, own temporary store) on this many threads")
+          ->check(CLI::Range(1, 256));
   app.add_flag("--json", o.json, "write the report as one JSON document to stdout");
-  app.add_option("--save", o.saveDir, "save directory (default $XDG_DATA_HOME/shuriken-cup)");
+  auto* saveOption = app.add_option("--save", o.saveDir, "save directory (default $XDG_DATA_HOME/shuriken-cup)");
   app.add_option("--fps", o.fps, "simulated frames per second in headless runs")->check(CLI::Range(10, 1000));
   app.add_option("--screenshot", o.screenshot, "render and write a PNG, then exit");
   app.add_option("--frames", o.frames, "frames to run before the screenshot")->check(CLI::Range(1, 1000000));
@@ -65,6 +70,12 @@ ParseResult ParseOptions(int argc, const char* const* argv, const char* (*enviro
     return {std::nullopt, 0, app.help()};
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, 2, std::string("shuriken-cup: ") + e.what() + " (try --help)"};
+  }
+  if (levelOption->count() > 0) o.level = level;
+  if (jobsOption->count() > 0) o.jobs = jobs;
+  if (o.jobs && saveOption->count() > 0) {
+    return {std::nullopt, 2,
+            "shuriken-cup: --save cannot go with --jobs (every independent match has its own temporary store)"};
   }
   if (serviceUrl->count() == 0) {
     const char* fromEnvironment =

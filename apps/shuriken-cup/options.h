@@ -12,8 +12,10 @@ struct Options {
   bool headless = false;
   int matches = 1;
   std::uint64_t seed = 1;
-  int level = 1;
-  int jobs = 1;
+  /// --level, when given (the start level: of a new store, or of every independent match).
+  std::optional<int> level;
+  /// --jobs, when given (independent matches on this many threads; none: a career).
+  std::optional<int> jobs;
   bool json = false;
   std::string saveDir;
   int fps = 60;
