@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
 #include "engine/testing/alloc_counter.h"
 #include "engine/testing/bench_smoke.h"
 #include "engine/testing/physics/bullet_alloc_hook.h"
+#include "engine/testing/physics/physics_step_clock.h"
 #include "tests/game/support/match_fixture.h"
 #include "tests/game/support/match_stand_in.h"
 
@@ -30,42 +30,15 @@ using Clock = std::chrono::steady_clock;
 // Bullet's allocations are counted too: the hook goes in before any Bullet object exists.
 const bool kBulletCounted = engine::testing::HookBulletAllocator();
 
-/// Time spent between the two stamping systems, which sit right before and after the physics
-/// system in the World's fixed-step order.
-struct PhysicsClock {
-  Clock::time_point started;
-  double seconds = 0.0;
-};
-
-class PhysicsStepStart final : public engine::System {
- public:
-  explicit PhysicsStepStart(engine::World& /*world*/) {}
-  PhysicsClock* clock = nullptr;
-  void OnFixedStep() override { clock->started = Clock::now(); }
-};
-
-class PhysicsStepEnd final : public engine::System {
- public:
-  explicit PhysicsStepEnd(engine::World& /*world*/) {}
-  PhysicsClock* clock = nullptr;
-  void OnFixedStep() override {
-    clock->seconds += std::chrono::duration<double>(Clock::now() - clock->started).count();
-  }
-};
-
 void BM_MatchStep(benchmark::State& state) {
   const bool smoke = engine::testing::BenchSmokeRun();
   const int warmUpFrames = smoke ? 600 : 3600;
   const int measuredFrames = smoke ? 1200 : 30000;
   for (auto _ : state) {
-    PhysicsClock clock;
+    engine::testing::PhysicsStepClock clock;
     Korvath::MatchFixtureOptions options;
     options.seed = 42;
-    options.prepareWorld = [&clock](engine::World& world) {
-      world.Get<PhysicsStepStart>().clock = &clock;
-      world.Get<engine::physics::PhysicsWorld>();
-      world.Get<PhysicsStepEnd>().clock = &clock;
-    };
+    options.prepareWorld = [&clock](engine::World& world) { clock.Install(world); };
     Korvath::MatchFixture fixture(options);
     fixture.StartMatch();
     if (!fixture.RunUntilPlaying()) {
@@ -82,7 +55,7 @@ void BM_MatchStep(benchmark::State& state) {
     long allocations = 0;
     for (int i = 0; i < measuredFrames; ++i) {
       const bool playing = fixture.match().matchState() == Korvath::MatchState::Playing;
-      const double physicsBefore = clock.seconds;
+      const double physicsBefore = clock.seconds();
       engine::testing::AllocationCounter counter;
       const Clock::time_point start = Clock::now();
       world.Frame(delta);
@@ -90,7 +63,7 @@ void BM_MatchStep(benchmark::State& state) {
       counter.Stop();
       if (!playing || fixture.match().matchState() != Korvath::MatchState::Playing) continue;
       frames.push_back(std::chrono::duration<double>(end - start).count());
-      physics += clock.seconds - physicsBefore;
+      physics += clock.seconds() - physicsBefore;
       allocations += counter.count();
     }
     if (frames.empty()) {
