@@ -23,16 +23,16 @@ requires std::is_base_of_v<Object, T> Tween DoFloat(T& object, float T::*member,
       .SetTarget(Ref<Object>(static_cast<Object&>(object)));
 }
 
-/// Tweens a float property of `object`, read with `getter` and written with `setter` (for values
-/// kept behind accessors, such as a clamped fill amount).
-template <class T>
-requires std::is_base_of_v<Object, T> Tween DoFloat(T& object, float (T::*getter)() const, void (T::*setter)(float),
-                                                    float endValue, float duration) {
+/// Tweens a float property of `object`, read with `Getter` and written with `Setter` (member
+/// functions, for values kept behind accessors such as a clamped fill amount):
+/// `DoFloat<&Image::fillAmount, &Image::SetFillAmount>(image, 1.0f, 0.5f)`. The accessors are
+/// template arguments so that the tween's callables hold one pointer and allocate nothing.
+template <auto Getter, auto Setter, class T>
+requires std::is_base_of_v<Object, T> Tween DoFloat(T& object, float endValue, float duration) {
   T* self = &object;
   return object.world()
       .template Get<TweenManager>()
-      .To([self, getter] { return (self->*getter)(); }, [self, setter](float value) { (self->*setter)(value); },
-          endValue, duration)
+      .To([self] { return (self->*Getter)(); }, [self](float value) { (self->*Setter)(value); }, endValue, duration)
       .SetTarget(Ref<Object>(static_cast<Object&>(object)));
 }
 

@@ -7,11 +7,11 @@
 namespace engine::ui {
 
 tween::Tween DoFillAmount(Image& image, float to, float duration) {
-  return tween::DoFloat(image, &Image::fillAmount, &Image::SetFillAmount, to, duration);
+  return tween::DoFloat<&Image::fillAmount, &Image::SetFillAmount>(image, to, duration);
 }
 
 tween::Tween DoFade(CanvasGroup& group, float to, float duration) {
-  return tween::DoFloat(group, &CanvasGroup::alpha, &CanvasGroup::SetAlpha, to, duration);
+  return tween::DoFloat<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(group, to, duration);
 }
 
 }  // namespace engine::ui
