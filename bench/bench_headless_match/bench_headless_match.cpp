@@ -10,14 +10,19 @@
 //   allocs_per_frame  allocations (Bullet's included) per steady frame: the match Playing before
 //                     and after the frame, casting mode closed (target 0)
 //   frame_us_mean, measured_frames, steady_frames, matches, goals_per_match, errors
-// SHURIKEN_BENCH_SMOKE=1 measures one match instead of five.
+// SHURIKEN_BENCH_SMOKE=1 measures one match instead of five. SHURIKEN_ALLOC_STACKS=1 also
+// prints the call stacks of the steady frames' allocations to stderr, busiest first.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
 
 #include "engine/core/world.h"
 #include "engine/testing/alloc_counter.h"
+#include "engine/testing/alloc_stacks.h"
 #include "engine/testing/bench_smoke.h"
 #include "engine/testing/physics/bullet_alloc_hook.h"
 #include "engine/testing/physics/physics_step_clock.h"
@@ -65,23 +70,31 @@ void BM_HeadlessMatch(benchmark::State& state) {
     long steadyFrames = 0;
     long allocations = 0;
     int goals = 0;
+    std::optional<engine::testing::AllocationStacks> stacks;
+    if (const char* wanted = std::getenv("SHURIKEN_ALLOC_STACKS"); wanted && *wanted && *wanted != '0') {
+      stacks.emplace();
+    }
     for (int m = 0; m < measuredMatches; ++m) {
       const std::size_t recorded = headless.observer().records().size();
       while (game.state() != Korvath::AGame::States::Playing) headless.Step();
       while (game.state() == Korvath::AGame::States::Playing) {
         const bool steadyBefore = steady();
         const double physicsBefore = clock.seconds();
+        if (stacks && steadyBefore) stacks->Resume();
         engine::testing::AllocationCounter counter;
         const Clock::time_point start = Clock::now();
         headless.Step();
         const Clock::time_point end = Clock::now();
         counter.Stop();
+        if (stacks) stacks->Pause();
         wall += std::chrono::duration<double>(end - start).count();
         physics += clock.seconds() - physicsBefore;
         ++frames;
         if (steadyBefore && steady()) {
           ++steadyFrames;
           allocations += counter.count();
+        } else if (stacks && steadyBefore) {
+          stacks->DiscardSinceResume();  // the frame left steady play (a goal, the end)
         }
       }
       while (game.state() != Korvath::AGame::States::Home) headless.Step();
@@ -90,6 +103,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
         goals += r.scorePlayer + r.scoreEnemy;
       }
     }
+    if (stacks) std::cerr << stacks->Report(80, 14);
     const double simulated = static_cast<double>(frames) * (1.0 / 60.0);
     state.counters["realtime_factor"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["physics_share"] = wall > 0.0 ? physics / wall : 0.0;

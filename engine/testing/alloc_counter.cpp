@@ -1,4 +1,5 @@
 #include "engine/testing/alloc_counter.h"
+#include "engine/testing/alloc_stacks.h"
 
 #include <atomic>
 #include <cerrno>
@@ -56,6 +57,7 @@ static void RawFree(void* pointer) {
 }
 
 void RecordAllocation(std::size_t size) {
+  RecordStack(size);
   if (!anyCounter.load(std::memory_order_relaxed)) return;
   const long index = totalAllocations.fetch_add(1, std::memory_order_relaxed);
   for (AllocationCounter* c = innermost.load(std::memory_order_acquire); c; c = c->_outer) {
