@@ -46,6 +46,9 @@ class GameObject final : public Object {
   /// Re-parents (nullptr: to the root); keeps the world pose when `worldPositionStays`.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   const std::vector<GameObject*>& children() const { return _children; }
+  /// Room for `count` children: attaching up to that many allocates nothing (an object that
+  /// children come and go under during play, such as a ball holder's container).
+  void ReserveChildren(std::size_t count) { _children.reserve(count); }
   bool IsChildOf(const GameObject& ancestor) const;
   /// Direct child with this name, or nullptr.
   GameObject* FindChild(std::string_view name) const;

@@ -131,6 +131,10 @@ class Event {
     if (unreported) std::rethrow_exception(unreported);
   }
 
+  /// Room for `count` listeners: adding up to that many allocates nothing (an event whose
+  /// listeners change hands during play, such as a zone the human's controller takes over).
+  void Reserve(std::size_t count) { _listeners.reserve(count); }
+
   /// Listeners that a raise would call now.
   std::size_t size() const {
     std::size_t n = 0;

@@ -78,6 +78,7 @@ BaseCharacter& CharacterBuilder::Build(engine::World& world, engine::GameObject*
 
   engine::GameObject& container = world.CreateObject("BallContainer", &root);
   container.transform().SetLocalPosition(data.ballContainer);
+  container.ReserveChildren(1);  // the ball, attached at the character's first catch
 
   engine::GameObject& detection = world.CreateObject("Detection", &root);
   auto& sensor = detection.AddComponent<engine::physics::Rigidbody>();

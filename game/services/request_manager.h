@@ -53,6 +53,9 @@ class RequestManager : public BaseManager {
   std::string GetDeviceAdvertisingId() const;
   std::string GetAdvertisingId() const { return GetDeviceAdvertisingId(); }
 
+  /// True when no game-service address is configured: every request fails unsent.
+  bool offline() const;
+
   /// Requests entered and not yet handed to their action.
   std::size_t pendingCount() const { return _requests.size(); }
 
@@ -76,7 +79,6 @@ class RequestManager : public BaseManager {
   std::shared_ptr<engine::net::HttpRequest> Begin(engine::net::HttpMethod method, const std::string& uri,
                                                   const std::string* body);
   void Complete(Entry entry);
-  bool offline() const;
 
   std::vector<Entry> _requests;
   bool _offlineLogged = false;

@@ -28,7 +28,9 @@ std::string UtilsAds::AddressOf(const std::string& action, const AdJson* ad) con
 void UtilsAds::RequestAd(AdCallback callback, const AdJson* current) {
   KXManager* root = kxManager();
   RequestManager* requests = root ? root->requestManager() : nullptr;
-  if (!requests) {
+  // Offline (no game-service address) a request could only fail: answer "no advert" at once,
+  // without building an address or a request, so the 5 s retries cost nothing.
+  if (!requests || requests->offline()) {
     if (callback) callback(std::nullopt);
     return;
   }

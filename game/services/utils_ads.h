@@ -16,7 +16,9 @@ namespace Korvath::ServiceKit {
 class UtilsAds : public BaseManager {
  public:
   /// Receives the advert, or nothing when there is none (or the reply was not a valid one,
-  /// which is logged as a warning naming the reason).
+  /// which is logged as a warning naming the reason). Offline (no game-service address) or with
+  /// no request manager the answer is nothing, at once, inside the call; otherwise it comes on a
+  /// later frame.
   using AdCallback = std::function<void(const std::optional<AdJson>&)>;
 
   void RequestAd(AdCallback callback, const AdJson* current = nullptr);

@@ -10,7 +10,11 @@
 
 namespace Korvath {
 
-SubDetector::SubDetector() : _eventDetection(std::make_shared<DetectionEvent>()) {}
+SubDetector::SubDetector() : _eventDetection(std::make_shared<DetectionEvent>()) {
+  // A character's range zone is listened to by its computer controller and, while the human
+  // steers it, by the player controller: both fit without an allocation mid-match.
+  _eventDetection->Reserve(2);
+}
 
 DetectorBrain* SubDetector::detectorBrain() const { return _detectorBrain.Get(); }
 
