@@ -127,6 +127,7 @@ class Component : public Object {
   std::uint8_t _frameCallbacks = 0;
   bool _hearsContacts = true;
   bool _startQueued = false;
+  bool _quitDelivered = false;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

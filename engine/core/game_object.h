@@ -95,6 +95,7 @@ class GameObject final : public Object {
   std::string _tag = "Untagged";
   TagId _tagId = 0;  // "Untagged" is always 0
   int _layer = 0;
+  std::uint64_t _sequence = 0;  // creation order within the World
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyPending = false;

@@ -1,7 +1,11 @@
 #include "engine/core/world.h"
 
 #include <fmt/format.h>
+
 #include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -16,7 +20,10 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
-  // Objects first (their components may still talk to systems), then systems newest first.
+  // The end of a World is the end of its application: the quit step reaches every component
+  // before any of them is destroyed. Then objects (their components may still talk to
+  // systems), then systems newest first.
+  Quit();
   while (!_objects.empty()) {
     GameObject* root = nullptr;
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) {
@@ -35,6 +42,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject& ref = *object;
   ref._world = this;
+  ref._sequence = ++_objectSequence;
   _table.Add(ref);
   _objects.push_back(std::move(object));
   if (parent) {
@@ -142,6 +150,16 @@ void World::ReportError(const Component* component, std::string_view callback, s
   _errors.Record(std::move(message));
 }
 
+void World::ReportError(const System& system, std::string_view callback, std::string_view what) {
+  const std::string type = DemangledName(typeid(system));
+  const std::size_t scope = type.rfind("::");
+  const std::string_view name =
+      scope == std::string::npos ? std::string_view(type) : std::string_view(type).substr(scope + 2);
+  std::string message = fmt::format("{} of {} ({}) failed: {}", callback, name, type, what);
+  _log.Error(message);
+  _errors.Record(std::move(message));
+}
+
 // ---- frame ----------------------------------------------------------------------------
 
 template <class M>
@@ -159,8 +177,41 @@ void World::RunStarts() {
   _starts.Run(_time.frameCount(), [this](Component& c) { Guard(c, "Start", [&] { c.Start(); }); });
 }
 
+namespace {
+std::string_view OnPhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input:
+      return "OnPhase(Input)";
+    case FramePhase::Tweens:
+      return "OnPhase(Tweens)";
+    case FramePhase::Animators:
+      return "OnPhase(Animators)";
+    case FramePhase::CameraBrain:
+      return "OnPhase(CameraBrain)";
+    case FramePhase::Render:
+      return "OnPhase(Render)";
+    case FramePhase::EndOfFrame:
+      return "OnPhase(EndOfFrame)";
+  }
+  return "OnPhase";
+}
+}  // namespace
+
 void World::RunPhase(FramePhase phase) {
-  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnPhase(phase);
+  // By index: a system's call may create another system.
+  for (std::size_t i = 0; i < _systems.size(); ++i) {
+    System& system = *_systems[i].system;
+    auto call = [&] { system.OnPhase(phase); };
+    Contain(call, [&](std::string_view what) { ReportError(system, OnPhaseName(phase), what); });
+  }
+}
+
+void World::RunFixedStepOfSystems() {
+  for (std::size_t i = 0; i < _systems.size(); ++i) {
+    System& system = *_systems[i].system;
+    auto call = [&] { system.OnFixedStep(); };
+    Contain(call, [&](std::string_view what) { ReportError(system, "OnFixedStep", what); });
+  }
 }
 
 void World::Frame(float unscaledDelta) {
@@ -169,7 +220,7 @@ void World::Frame(float unscaledDelta) {
   for (int s = 0; s < steps; ++s) {
     _time.BeginFixedStep();
     ForEachRunnable(_fixedUpdates, &Component::FixedUpdate, "FixedUpdate");
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnFixedStep();
+    RunFixedStepOfSystems();
     _routines.ResumeFixed();
     _time.EndFixedStep();
   }
@@ -198,7 +249,9 @@ void World::Pause(bool paused) {
 void World::Quit() {
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && c->_awoken && !c->_destroyed) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (!c || !c->_awoken || c->_destroyed || c->_quitDelivered) continue;
+    c->_quitDelivered = true;
+    Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
   }
 }
 
@@ -246,6 +299,16 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void World::DestroyObjectsCreatedSince(std::uint64_t sequence) {
+  // Objects stay in creation order, so the newer ones are at the end; children go first.
+  std::vector<Ref<GameObject>> built;
+  for (auto it = _objects.rbegin(); it != _objects.rend() && (*it)->_sequence > sequence; ++it)
+    built.emplace_back(**it);
+  for (Ref<GameObject>& ref : built) {
+    if (GameObject* o = ref.Get()) DestroyNow(*o);
+  }
+}
 
 void World::FlushDestroys() {
   // Destroy callbacks may request more destroys; they are handled in this same pass.

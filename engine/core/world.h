@@ -68,7 +68,8 @@ class World {
   void Frame(float unscaledDelta);
   /// Delivers OnApplicationPause to every awoken component.
   void Pause(bool paused);
-  /// Delivers OnApplicationQuit to every awoken component.
+  /// Delivers OnApplicationQuit to every awoken component that has not had it yet. Destroying
+  /// the World is an application quit: the destructor calls this before any OnDestroy.
   void Quit();
 
   Time& time() { return _time; }
@@ -103,30 +104,31 @@ class World {
   /// scope closes, then run in creation order (a copied template is awoken whole).
   class BuildScope {
    public:
-    explicit BuildScope(World& world) : _world(world) { ++_world._buildDepth; }
+    explicit BuildScope(World& world) : _world(world), _mark(world._objectSequence) { ++_world._buildDepth; }
     ~BuildScope() {
       if (--_world._buildDepth == 0) _world.FlushAwake();
     }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
+    /// Destroys at once every object created since this scope opened (a failed build leaves
+    /// nothing behind); none of them has been awoken, so no callback runs.
+    void DestroyBuilt() { _world.DestroyObjectsCreatedSince(_mark); }
+
    private:
     World& _world;
+    std::uint64_t _mark;
   };
 
   /// Runs `fn`, catching and reporting any exception as "<callback> of <object> (<type>) failed".
   template <class F>
   void Guard(const Component& component, std::string_view callback, F&& fn) {
-    try {
-      fn();
-    } catch (const std::exception& error) {
-      ReportError(&component, callback, error.what());
-    } catch (...) {
-      ReportError(&component, callback, "unknown exception");
-    }
+    Contain(fn, [&](std::string_view what) { ReportError(&component, callback, what); });
   }
   /// Logs and counts one error caught at a callback boundary (`component` may be null).
   void ReportError(const Component* component, std::string_view callback, std::string_view what);
+  /// The same for a system: "<callback> of <system> (<type>) failed: <what>".
+  void ReportError(const System& system, std::string_view callback, std::string_view what);
 
   // Used by GameObject and Component.
   void OnComponentAdded(Component& component);
@@ -141,7 +143,19 @@ class World {
   template <class T>
   static inline constexpr char kSystemKey = 0;
 
+  /// Runs `fn`; an exception of any type goes to `report(what)` instead of escaping.
+  template <class F, class R>
+  static void Contain(F& fn, R&& report) {
+    try {
+      fn();
+    } catch (const std::exception& error) {
+      report(std::string_view(error.what()));
+    } catch (...) {
+      report(std::string_view("unknown exception"));
+    }
+  }
   void RunStarts();
+  void RunFixedStepOfSystems();
   template <class M>
   void ForEachRunnable(ComponentList& list, M method, std::string_view callback);
   void RemoveFromLists(Component& component);
@@ -152,6 +166,7 @@ class World {
   void FlushAwake();
   void FlushDestroys();
   void DestroyNow(GameObject& object);
+  void DestroyObjectsCreatedSince(std::uint64_t sequence);
   void DestroyComponentNow(Component& component);
   /// Stops routines, then OnDisable/OnDestroy (awoken only); the component stays in memory.
   void Retire(Component& component);
@@ -175,6 +190,7 @@ class World {
   ComponentList _lateUpdates{Component::kLateUpdateList};
   StartQueue _starts;
   std::uint64_t _componentSequence = 0;
+  std::uint64_t _objectSequence = 0;
   std::vector<Ref<Component>> _awakeQueue;
   std::vector<Ref<GameObject>> _pendingDestroys;
   std::vector<Ref<Component>> _pendingComponentDestroys;

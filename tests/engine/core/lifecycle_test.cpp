@@ -380,6 +380,35 @@ TEST(Lifecycle, QuitAndPauseReachEveryAwokenComponent) {
   EXPECT_EQ(b.quits, 0);
 }
 
+TEST(Lifecycle, DestroyingTheWorldIsAQuitThatReachesEveryComponentFirst) {
+  struct QuitWatch : Component {
+    Journal* j = nullptr;
+    bool quitting = false;
+    void OnApplicationQuit() override {
+      quitting = true;
+      j->push_back(name() + ".Quit");
+    }
+    void OnDestroy() override { j->push_back(name() + (quitting ? ".OnDestroy while quitting" : ".OnDestroy")); }
+  };
+  auto watch = [](Journal& j) { return [&j](QuitWatch& q) { q.j = &j; }; };
+  for (const bool quitFirst : {false, true}) {
+    Journal j;
+    {
+      testing::Harness h;
+      World& w = h.world();
+      GameObject& parent = w.CreateObject("Parent");
+      parent.AddComponentWith<QuitWatch>(watch(j));
+      w.CreateObject("Child", &parent).AddComponentWith<QuitWatch>(watch(j));
+      w.CreateObject("Resting").AddComponentWith<QuitWatch>(watch(j)).SetEnabled(false);
+      h.StepFrames(1);
+      if (quitFirst) w.Quit();  // the application quit already: no second quit at teardown
+    }
+    EXPECT_THAT(j, ElementsAre("Parent.Quit", "Child.Quit", "Resting.Quit", "Resting.OnDestroy while quitting",
+                               "Parent.OnDestroy while quitting", "Child.OnDestroy while quitting"))
+        << (quitFirst ? "after Quit" : "without Quit");
+  }
+}
+
 TEST(Hierarchy, ReparentKeepsWorldPoseAndFindsPaths) {
   testing::Harness h;
   GameObject& root = h.world().CreateObject("Root");
