@@ -26,6 +26,7 @@
 #include "game/match/ball_script.h"
 #include "game/match/goal.h"
 #include "game/match/goal_keeper.h"
+#include "game/scene/arena_bounds.h"
 #include "game/teams/add_detection_zone.h"
 #include "game/teams/detector_brain.h"
 #include "game/teams/model_builder.h"
@@ -269,6 +270,13 @@ PitchScene PitchBuilder::Build(World& world, GameObject* parent, const PitchData
     scene.goals[i] = &BuildGoal(world, &root, pitch, teamSide, dataDir, ball.radius + ball.detectionRadius);
   }
   scene.ball = &BuildBall(world, parent, ball, *scene.kickOffSpot);
+  ArenaBounds::Limits limits;
+  limits.halfWidth = pitch.width / 2.0f - ball.radius;
+  limits.halfLength = pitch.length / 2.0f - ball.radius;
+  limits.cageHalfWidth = pitch.goal.mouthWidth / 2.0f + pitch.goal.frameThickness;
+  limits.cageDepth = pitch.goal.depth;
+  engine::physics::Rigidbody* body = scene.ball->rigidbody();
+  scene.ball->gameObject().AddComponentWith<ArenaBounds>([&](ArenaBounds& bounds) { bounds.Set(limits, body); });
   return scene;
 }
 

@@ -156,5 +156,52 @@ INSTANTIATE_TEST_SUITE_P(Walls, WallBounce,
                                                "PlayerEndBesideTheGoal", {-12.0f, 0.3f, -20.0f}, {0.0f, 0.0f, -25.0f}}),
                          [](const ::testing::TestParamInfo<WallCase>& p) { return std::string(p.param.name); });
 
+// A holder pressed against a wall carries the ball at its container, into or through the wall
+// (a held ball collides with nothing); released there, the ball must come back on the pitch
+// (inside a cage it stays in the cage), never out where nobody reaches it.
+struct ReleaseCase {
+  const char* name;
+  glm::vec3 at;
+  glm::vec3 velocity;
+  bool inCage;
+};
+
+class ReleasedInAWall : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ReleasedInAWall, FreeBallIsPutBackInsideTheWalls) {
+  const ReleaseCase c = GetParam();
+  MatchFixture w(PitchOnly());
+  PlaceBall(w, c.at);
+  w.ball().rigidbody()->SetVelocity(c.velocity);
+  const float halfWidth = w.data().pitch.width / 2.0f;
+  const float halfLength = w.data().pitch.length / 2.0f;
+  const float cageBack = halfLength + w.data().pitch.goal.depth;
+  w.harness().StepFrames(2);  // the first physics step
+  for (int i = 0; i < 120; ++i) {
+    const glm::vec3 at = w.ball().transform().position();
+    w.harness().StepFrames(1);
+    ASSERT_LE(std::abs(at.x), halfWidth) << "frame " << i;
+    ASSERT_LE(std::abs(at.z), c.inCage ? cageBack : halfLength) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, ReleasedInAWall,
+    ::testing::Values(ReleaseCase{"InsideTheEndWallBesideTheGoal", {4.5f, 0.35f, 30.4f}, {0.0f, 0.0f, 20.0f}, false},
+                      ReleaseCase{"BehindThePlayerEndWall", {-9.0f, 0.35f, -31.5f}, {0.0f, 0.0f, -15.0f}, false},
+                      ReleaseCase{"InsideTheSideWall", {18.4f, 0.35f, 3.0f}, {15.0f, 0.0f, 0.0f}, false},
+                      ReleaseCase{"InTheCageGoingBack", {0.5f, 0.35f, 31.0f}, {0.0f, 0.0f, 10.0f}, true}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& p) { return std::string(p.param.name); });
+
+TEST(ArenaBounds, LeavesAHeldBallToItsHolder) {
+  MatchFixture w(PitchOnly());
+  BallScript& ball = w.ball();
+  ball.rigidbody()->SetKinematic(true);  // held: carried wherever its container goes
+  const glm::vec3 carried(4.5f, 0.35f, 30.4f);
+  ball.transform().SetPosition(carried);
+  w.harness().StepFrames(3);
+  ExpectNear(ball.transform().position(), carried, 1e-4f);
+}
+
 }  // namespace
 }  // namespace Korvath
