@@ -25,34 +25,18 @@ constexpr const char* kBannerPlacement = "MY_BANNER_PLACEMENT";
 
 sdk::AdMediationSdk* AdsManager::Sdk() const { return world().Get<sdk::ServiceSdks>().ads.get(); }
 
-std::string AdsManager::GetInterstitialKey() const {
+std::string AdsManager::ConfigText(std::string KXConfig::*field) const {
   const KXManager* root = kxManager();
-  return root ? root->kxConfig.AndroidInterstitial : std::string();
+  return root ? root->kxConfig.*field : std::string();
 }
-std::string AdsManager::GetRewardedKey() const {
-  const KXManager* root = kxManager();
-  return root ? root->kxConfig.AndroidRewarded : std::string();
-}
-std::string AdsManager::GetBannerKey() const {
-  const KXManager* root = kxManager();
-  return root ? root->kxConfig.AndroidBanner : std::string();
-}
-std::string AdsManager::GetAmazonAppID() const {
-  const KXManager* root = kxManager();
-  return root ? root->kxConfig.AmazonAndroidAppID : std::string();
-}
-std::string AdsManager::GetAmazonInterstitialKey() const {
-  const KXManager* root = kxManager();
-  return root ? root->kxConfig.AmazonAndroidInterstitial : std::string();
-}
-std::string AdsManager::GetAmazonRewardedKey() const {
-  const KXManager* root = kxManager();
-  return root ? root->kxConfig.AmazonAndroidRewarded : std::string();
-}
-std::string AdsManager::GetAmazonBannerKey() const {
-  const KXManager* root = kxManager();
-  return root ? root->kxConfig.AmazonAndroidBanner : std::string();
-}
+
+std::string AdsManager::GetInterstitialKey() const { return ConfigText(&KXConfig::AndroidInterstitial); }
+std::string AdsManager::GetRewardedKey() const { return ConfigText(&KXConfig::AndroidRewarded); }
+std::string AdsManager::GetBannerKey() const { return ConfigText(&KXConfig::AndroidBanner); }
+std::string AdsManager::GetAmazonAppID() const { return ConfigText(&KXConfig::AmazonAndroidAppID); }
+std::string AdsManager::GetAmazonInterstitialKey() const { return ConfigText(&KXConfig::AmazonAndroidInterstitial); }
+std::string AdsManager::GetAmazonRewardedKey() const { return ConfigText(&KXConfig::AmazonAndroidRewarded); }
+std::string AdsManager::GetAmazonBannerKey() const { return ConfigText(&KXConfig::AmazonAndroidBanner); }
 
 float AdsManager::GetInterstitialDelay() const {
   const KXManager* root = kxManager();

@@ -29,6 +29,8 @@ class GameObject;
 
 namespace Korvath::ServiceKit {
 
+struct KXConfig;
+
 class AdsManager : public BaseManager, public FullScreenAdvertState {
  public:
   /// Degrees per second (scaled time) the waiting spinner turns about its depth axis.
@@ -99,6 +101,8 @@ class AdsManager : public BaseManager, public FullScreenAdvertState {
 
  private:
   sdk::AdMediationSdk* Sdk() const;
+  /// A text field of the root's configuration ("" before the root is known).
+  std::string ConfigText(std::string KXConfig::*field) const;
   void OnSdkInitialized(const sdk::SdkConfiguration& configuration);
   void PassConsent();
   void SetupBanner();

@@ -3,15 +3,7 @@
 /// the network shows an advert and goes when the card closes; its close button closes the card
 /// (a rewarded card pays only after its full length), a press on the advert counts as a click.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-
-namespace engine {
-class GameObject;
-}
-namespace engine::ui {
-class Button;
-}
+#include "game/services/popup_screen.h"
 
 namespace Korvath::ServiceKit {
 
@@ -19,7 +11,7 @@ namespace sdk {
 class HouseAdNetwork;
 }
 
-class HouseAdCardScreen : public engine::Component {
+class HouseAdCardScreen : public PopupScreen {
  public:
   /// The card's canvas (hidden while no card shows).
   engine::Ref<engine::GameObject> card;

@@ -2,15 +2,7 @@
 /// `RatingPopupScreen`: the desktop rating popup. It appears when the rating package shows its
 /// popup; "Rate" and "Later" answer it (and close it).
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-
-namespace engine {
-class GameObject;
-}
-namespace engine::ui {
-class Button;
-}
+#include "game/services/popup_screen.h"
 
 namespace Korvath::ServiceKit {
 
@@ -18,7 +10,7 @@ namespace sdk {
 class DesktopRatingPopup;
 }
 
-class RatingPopupScreen : public engine::Component {
+class RatingPopupScreen : public PopupScreen {
  public:
   engine::Ref<engine::GameObject> popup;
   engine::Ref<engine::ui::Button> bRate;

@@ -133,24 +133,20 @@ void SoundManager::PlayEffect(const std::string& song, const SoundEffectSetup& s
   }
 }
 
-void SoundManager::PauseEffect(const std::string& song) {
+engine::audio::AudioSource* SoundManager::LoopingEffect(const std::string& song) {
   auto it = _effects.find(song);
   engine::audio::AudioSource* player = it == _effects.end() ? nullptr : it->second.audioSource.Get();
-  if (!player || !player->loop) {
-    Warn(world(), "[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING ", song);
-    return;
-  }
-  player->Pause();
+  if (player && player->loop) return player;
+  Warn(world(), "[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING ", song);
+  return nullptr;
+}
+
+void SoundManager::PauseEffect(const std::string& song) {
+  if (engine::audio::AudioSource* player = LoopingEffect(song)) player->Pause();
 }
 
 void SoundManager::UnPauseEffect(const std::string& song) {
-  auto it = _effects.find(song);
-  engine::audio::AudioSource* player = it == _effects.end() ? nullptr : it->second.audioSource.Get();
-  if (!player || !player->loop) {
-    Warn(world(), "[SOUNDMANAGER] EFFECT NOT FOUND OR NOT LOOPING ", song);
-    return;
-  }
-  player->UnPause();
+  if (engine::audio::AudioSource* player = LoopingEffect(song)) player->UnPause();
 }
 
 engine::audio::AudioSource* SoundManager::GetEffectAudioSource(const std::string& song) {

@@ -89,6 +89,8 @@ class SoundManager : public BaseManager {
  private:
   SoundResourcesManager* Library();
   bool EffectsAllowed() const;
+  /// The looping player of `song` (empty key), or null with the "not found or not looping" warning.
+  engine::audio::AudioSource* LoopingEffect(const std::string& song);
 
   engine::Ref<engine::audio::AudioSource> _audioSourceMusics;
   std::map<std::string, SoundElement, std::less<>> _effects;
