@@ -228,12 +228,13 @@ bool AdsManager::IsRewardBasedVideo() const {
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
-  _aRewarded = std::move(action);
-  if (!IsRewardBasedVideo() || _rewardedVisible) {
-    std::function<void(bool)> done = std::exchange(_aRewarded, nullptr);
-    if (done) done(false);
+  // A request while another rewarded advert is on its way or on screen is answered at once:
+  // taking its place would leave the first caller without an answer.
+  if (!IsRewardBasedVideo() || _aRewarded || _rewardedVisible) {
+    if (action) action(false);
     return false;
   }
+  _aRewarded = action ? std::move(action) : [](bool) {};
   KXManager* root = kxManager();
   if (SoundManager* sound = root ? root->soundManager() : nullptr) sound->PauseMusic();
   _finishRewarded = false;

@@ -352,6 +352,23 @@ TEST_P(RewardedAdverts, TheContinuationHearsWhetherTheRewardWasEarned) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardedAdverts, ::testing::Values(RewardCase{1.0f, false}, RewardCase{5.1f, true}));
 
+TEST_F(AdsManagerTest, ASecondRewardedRequestIsAnsweredAtOnceAndTheFirstStillHearsBack) {
+  Start();
+  std::vector<std::string> answers;
+  auto record = [&](const char* who) {
+    return [&answers, who](bool earned) { answers.push_back(std::string(who) + (earned ? "+" : "-")); };
+  };
+  ASSERT_TRUE(ads().ShowRewarded(record("first")));
+  EXPECT_FALSE(ads().ShowRewarded(record("before display")));  // asked, not displayed yet
+  Frame();
+  ASSERT_TRUE(ads().rewardedVisible());
+  EXPECT_FALSE(ads().ShowRewarded(record("on screen")));
+  harness().StepSeconds(5.1f);
+  CloseCard();
+  EXPECT_EQ(answers, (std::vector<std::string>{"before display-", "on screen-", "first+"}));
+  EXPECT_EQ(EventCount("rewarded_show"), 1);
+}
+
 TEST_F(AdsManagerTest, TheBannerShowsAtStartAndHidesOnRequest) {
   Start();
   EXPECT_TRUE(network().bannerVisible("house-banner"));
