@@ -26,4 +26,26 @@ std::unique_ptr<btCollisionShape> BuildBulletShape(const ShapeDesc& desc) {
   return nullptr;
 }
 
+bool ReshapeBulletShape(btCollisionShape& shape, const ShapeDesc& from, const ShapeDesc& to) {
+  if (from.kind != to.kind) return false;
+  switch (to.kind) {
+    case ShapeKind::Sphere:
+      static_cast<btSphereShape&>(shape).setUnscaledRadius(to.radius);
+      return true;
+    case ShapeKind::Box: {
+      // As the constructor: full size kept, the default margin shrunk to fit a small box.
+      auto& box = static_cast<btBoxShape&>(shape);
+      box.setMargin(CONVEX_DISTANCE_MARGIN);
+      const btVector3 half = ToBullet(to.halfExtents);
+      box.setImplicitShapeDimensions(half - btVector3(box.getMargin(), box.getMargin(), box.getMargin()));
+      box.setSafeMargin(half);
+      return true;
+    }
+    case ShapeKind::Capsule:
+    case ShapeKind::Plane:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace engine::physics

@@ -1,6 +1,6 @@
 #pragma once
 /// `AGame`: what the match's components reach through the registry's GAME: the game's coarse
-/// state, the one ball and the match manager. The game's root object implements it (and is
+/// state, the one ball, the match manager, the spell effects and the spell table. The game's root object implements it (and is
 /// the scene root that a free ball hangs under); tests use a stand-in. It registers itself as
 /// GAME when created.
 
@@ -11,6 +11,8 @@ namespace Korvath {
 
 class AMatchManager;
 class BallScript;
+class SpellAnim;
+class SpellDictionary;
 
 class AGame : public KXBehaviour {
  public:
@@ -20,6 +22,9 @@ class AGame : public KXBehaviour {
   /// Scene references: the one ball and the match manager.
   engine::Ref<BallScript> ball;
   engine::Ref<AMatchManager> matchManager;
+  /// The spell effects (spells are cast on it by name) and the spell table.
+  engine::Ref<SpellAnim> spellAnim;
+  engine::Ref<SpellDictionary> spellDictionary;
 
   virtual States state() const = 0;
 

@@ -97,7 +97,7 @@ class TeamCatalogReader {
   void ReadCharacter(const std::string& name) {
     const engine::DataNode root = data::Document(_data, "characters/" + name + ".json");
     root.RejectUnknown({"kind", "model", "body", "ballContainer", "zones", "shootForce", "speedRotation",
-                        "blinkIntensity", "animatorController"});
+                        "blinkIntensity", "animatorController", "abilities"});
     auto character = std::make_shared<CharacterTemplate>();
     character->name = name;
     character->kind = root.Child("kind").AsEnum(kCharacterKindNames);
@@ -130,6 +130,7 @@ class TeamCatalogReader {
     if (!_data.Find(character->animatorController)) {
       controller.Fail("no animator controller file \"" + character->animatorController + "\" in the data folder");
     }
+    if (const auto abilities = root.Find("abilities")) ReadAbilities(*abilities, *character);
     _catalog._characters.push_back(std::move(character));
   }
 
@@ -149,6 +150,30 @@ class TeamCatalogReader {
   }
 
  private:
+  /// Two parallel lists: combinations of three whole sign numbers, and spell indices >= 0 (the
+  /// spell table checks that they exist).
+  static void ReadAbilities(const engine::DataNode& node, CharacterTemplate& character) {
+    node.RejectUnknown({"combinationLists", "availableSpells"});
+    const engine::DataNode combinations = node.Child("combinationLists");
+    const engine::DataNode spells = node.Child("availableSpells");
+    if (!combinations.IsArray()) combinations.Fail("expected an array of combinations, got " + std::string(combinations.KindName()));
+    if (!spells.IsArray()) spells.Fail("expected an array of spell indices, got " + std::string(spells.KindName()));
+    for (const engine::DataNode& combination : combinations.Items()) {
+      if (!combination.IsArray()) combination.Fail("expected three sign numbers, got " + std::string(combination.KindName()));
+      combination.RequireSize(3, 3);
+      glm::vec3 signs(0.0f);
+      for (std::size_t k = 0; k < 3; ++k) signs[static_cast<glm::length_t>(k)] = static_cast<float>(combination.At(k).As<std::int32_t>());
+      character.combinationLists.push_back(signs);
+    }
+    for (const engine::DataNode& spell : spells.Items()) {
+      character.availableSpells.push_back(spell.RequireRange<std::int32_t>(0, 1000000).As<std::int32_t>());
+    }
+    const std::size_t nc = character.combinationLists.size();
+    const std::size_t ns = character.availableSpells.size();
+    if (nc > ns) combinations.At(ns).Fail(fmt::format("combination {} has no spell: availableSpells has {} entries for {} combinations", ns, ns, nc));
+    if (ns > nc) spells.At(nc).Fail(fmt::format("spell {} has no combination: combinationLists has {} entries for {} spells", nc, nc, ns));
+  }
+
   static DetectionZoneData ReadZone(const engine::DataNode& node) {
     node.RejectUnknown({"center", "radius"});
     DetectionZoneData zone;

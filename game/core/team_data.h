@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -95,6 +96,12 @@ struct CharacterTemplate {
   float blinkIntensity = 0.25f;
   /// The animator controller file, relative to the data folder ("animation/character.json").
   std::string animatorController;
+
+  /// The ability controller's tables: the hand-sign combinations the character knows (three
+  /// sign numbers in entry order as x, y, z) and, index for index, the spell-table index each
+  /// one casts. Equal lengths; empty when the character knows no spell.
+  std::vector<glm::vec3> combinationLists;
+  std::vector<std::int32_t> availableSpells;
 };
 
 /// The root record of a team.

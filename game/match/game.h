@@ -27,8 +27,6 @@ class MenuGame;
 class MenuHome;
 class MenuLose;
 class MenuWin;
-class SpellAnim;
-class SpellDictionary;
 
 class Game : public AGame {
  public:
@@ -38,10 +36,6 @@ class Game : public AGame {
   engine::Ref<MenuGame> menuGame;
   engine::Ref<MenuLose> menuLose;
   engine::Ref<MenuWin> menuWin;
-  /// The spell effects (used by spell casting).
-  engine::Ref<SpellAnim> spellAnim;
-  /// The spell table.
-  engine::Ref<SpellDictionary> spellDictionary;
 
   States state() const override { return _state; }
   /// The transition described above.

@@ -138,6 +138,50 @@ TEST(ZeroAllocation, HoldingAndLettingGoOfABallAllocatesNothing) {
   EXPECT_EQ(w.errors().count(), 0u);
 }
 
+// Every fixed step, sets its object's scale from a triangle wave between 0 and 1.5 (a tween).
+class Pulser : public engine::Component {
+ public:
+  int enters = 0;
+
+ protected:
+  void OnTriggerEnter(engine::physics::Collider& /*other*/) override { ++enters; }
+  void FixedUpdate() override {
+    _phase = (_phase + 1) % 60;
+    const float s = 1.5f * static_cast<float>(_phase < 30 ? _phase : 60 - _phase) / 30.0f;
+    transform().SetLocalScale(glm::vec3(s));
+  }
+
+ private:
+  int _phase = 0;
+};
+
+// Spell effects grow and shrink with colliders on them: a trigger sphere and a solid static box
+// rescaled at every step, touching and leaving the bench scene's bodies, allocate nothing.
+TEST(ZeroAllocation, CollidersRescaledEveryStepAllocateNothing) {
+  ASSERT_TRUE(bulletHooked);
+  engine::testing::Harness h(1, 1.0f / 60.0f);
+  engine::World& w = h.world();
+  bench::MatchScene scene(w, bench::SceneStyle::Planned);
+  engine::GameObject& zone = w.CreateObject("GrowingZone");
+  zone.transform().SetPosition(glm::vec3(0, 1, 0));
+  zone.AddComponent<engine::physics::SphereCollider>(4.0f).SetTrigger(true);
+  Pulser& pulse = zone.AddComponent<Pulser>();
+  engine::GameObject& wall = w.CreateObject("GrowingWall");
+  wall.transform().SetPosition(glm::vec3(2, 1, 2));
+  wall.AddComponent<engine::physics::BoxCollider>(glm::vec3(4, 2, 1));
+  wall.AddComponent<Pulser>();
+  h.StepFrames(300);
+  const int entersBefore = pulse.enters;
+
+  AllocationCounter allocations;
+  h.StepFrames(600);
+  allocations.Stop();
+
+  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
+  EXPECT_GT(pulse.enters, entersBefore + 5) << "the zone kept meeting bodies as it grew";
+  EXPECT_EQ(w.errors().count(), 0u);
+}
+
 // Keeps the compiler from eliding an allocation whose result is never used.
 template <class T>
 T* Escape(T* pointer) {
