@@ -72,7 +72,10 @@ void SpellAnim::ElectricSpeed() {
   const engine::Transform& body = caster->transform();
   SpellEffect& aura =
       Spawn(electricSpeedPrefab, body.position() + kLaunchHeight * kUp, body.rotation(), &caster->gameObject());
-  if (StatusAlteration* status = caster->statusAlteration()) status->BoostSpeed(kSpeedMultiplier, kSpeedSeconds);
+  // The boost ends at the team's normal speed: a character without a team (the spell bench's) gets
+  // only the aura.
+  StatusAlteration* status = caster->statusAlteration();
+  if (status && caster->teamManager()) status->BoostSpeed(kSpeedMultiplier, kSpeedSeconds);
   StartRoutine(ElectricSpeedRoutine(EffectHandle(aura)));
 }
 

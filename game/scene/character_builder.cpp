@@ -14,6 +14,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "game/core/team_catalog.h"
 #include "game/core/team_data.h"
+#include "game/player/ability_controller.h"
 #include "game/teams/add_detection_zone.h"
 #include "game/teams/automatic_controller.h"
 #include "game/teams/base_character.h"
@@ -73,6 +74,9 @@ BaseCharacter& CharacterBuilder::Build(engine::World& world, engine::GameObject*
   auto& controllerIA = root.AddComponent<AutomaticController>();
   controllerIA.SetEnabled(false);  // until the character joins its team
   auto& status = root.AddComponent<StatusAlteration>();
+  auto& abilities = root.AddComponent<AbilityController>();
+  abilities.combinationLists = data.combinationLists;
+  abilities.availableSpells = data.availableSpells;
 
   ModelBuilder::BuildColored(world, &root, data.model, "Model");
 
@@ -93,6 +97,7 @@ BaseCharacter& CharacterBuilder::Build(engine::World& world, engine::GameObject*
   character.SetAutomaticController(&controllerIA);
   character.SetDetectorBrain(&brain);
   character.SetStatusAlteration(&status);
+  character.SetAbilityController(&abilities);
   character.SetBallContainer(&container);
   character.SetShootForce(data.shootForce);
   character.SetSpeedRotation(data.speedRotation);

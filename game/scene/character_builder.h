@@ -9,7 +9,9 @@
 ///                   height frozen, no gravity), CapsuleCollider (the template's capsule mirrored
 ///                   below the ground, so it is centred on the origin and the body is no compound),
 ///                   Animator, CharacterAnimation, AutomaticController
-///                   (disabled until the character joins a team), StatusAlteration
+///                   (disabled until the character joins a team), StatusAlteration,
+///                   AbilityController (the template's combinations and spells; the cast clips'
+///                   release events reach it here)
 ///     Model         the visible model with its SetPlayerColors (CharacterAnimation's visu)
 ///     BallContainer where a held ball sits
 ///     Detection     DetectorBrain on a kinematic Rigidbody

@@ -26,74 +26,16 @@
 #include "game/player/player_ui.h"
 #include "game/player/power_button.h"
 #include "game/scene/shell_layout.h"
+#include "game/scene/shell_widgets.h"
 #include "game/services/i18n_manager.h"
 
 namespace Korvath {
 namespace {
 
+using namespace shell_widgets;
+
 constexpr glm::vec4 kScreenColour{0.02f, 0.05f, 0.12f, 0.85f};
-constexpr glm::vec4 kLabelColour{1.0f};
 constexpr glm::vec4 kFillBackColour{0.0f, 0.0f, 0.0f, 0.5f};
-
-engine::GameObject& Element(engine::GameObject& parent, std::string name, const WidgetLayout& layout) {
-  return engine::ui::CreateElement(parent, std::move(name), layout.anchorMin, layout.anchorMax, layout.position,
-                                   layout.size)
-      .gameObject();
-}
-
-/// A child of `parent` filling it, hidden until something shows it.
-engine::GameObject& Screen(engine::GameObject& parent, std::string name, bool active) {
-  engine::GameObject& object = engine::ui::CreateElement(parent, std::move(name)).gameObject();
-  object.GetComponent<engine::ui::RectTransform>()->Stretch();
-  object.SetActive(active);
-  return object;
-}
-
-engine::ui::Text& TextOn(engine::GameObject& object, std::string_view text, int fontSize, const glm::vec4& colour) {
-  auto& label = object.AddComponent<engine::ui::Text>();
-  label.text = std::string(text);
-  label.fontSize = fontSize;
-  label.alignment = engine::ui::TextAnchor::MiddleCenter;
-  label.color = colour;
-  label.raycastTarget = false;
-  return label;
-}
-
-/// A text showing the translation of the layout's label.
-engine::ui::Text& Label(engine::GameObject& parent, std::string name, const WidgetLayout& layout) {
-  engine::GameObject& object = Element(parent, std::move(name), layout);
-  engine::ui::Text& text = TextOn(object, layout.label, layout.fontSize, layout.colour);
-  if (!layout.label.empty()) object.AddComponent<ServiceKit::I18nElement>();
-  return text;
-}
-
-/// An image with a button; the layout's label (translated) is drawn over it.
-engine::ui::Button& Button(engine::GameObject& parent, std::string name, const WidgetLayout& layout,
-                           bool active = true) {
-  engine::GameObject& object = Element(parent, std::move(name), layout);
-  object.SetActive(active);
-  object.AddComponent<engine::ui::Image>().color = layout.colour;
-  auto& button = object.AddComponent<engine::ui::Button>();
-  if (!layout.label.empty()) {
-    engine::GameObject& label = engine::ui::CreateElement(object, "Label").gameObject();
-    label.GetComponent<engine::ui::RectTransform>()->Stretch();
-    TextOn(label, layout.label, layout.fontSize, kLabelColour);
-    label.AddComponent<ServiceKit::I18nElement>();
-  }
-  return button;
-}
-
-engine::ui::Image& RadialFill(engine::GameObject& parent, std::string name, const glm::vec4& colour) {
-  engine::GameObject& object = engine::ui::CreateElement(parent, std::move(name)).gameObject();
-  object.GetComponent<engine::ui::RectTransform>()->Stretch();
-  auto& image = object.AddComponent<engine::ui::Image>();
-  image.type = engine::ui::ImageType::Filled;
-  image.fillMethod = engine::ui::FillMethod::Radial360;
-  image.fillOrigin = 2;
-  image.color = colour;
-  image.raycastTarget = false;
-  return image;
-}
 
 template <class T>
 T& ActionOn(engine::ui::Button& button) {

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Rescale,
                                            RescaleCase{"BoxTrigger", Shape::Box, true},
                                            RescaleCase{"StaticBoxSolid", Shape::Box, false},
                                            RescaleCase{"CapsuleTrigger", Shape::Capsule, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A solid static box that grows under a ball resting beside it pushes nothing through: a dynamic
 // ball rolled at a wall that grew from nothing stops at the wall's full size.
