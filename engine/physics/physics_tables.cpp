@@ -193,10 +193,15 @@ void PhysicsScene::Rebuild(Collider& collider) {
   s.scale = collider.transform().lossyScale();
   const ShapeDesc desc = collider.Describe(s.scale);
   if (desc != s.desc && s.member < 0 && s.shape && ReshapeBulletShape(*s.shape, s.desc, desc)) {
-    // A standalone sphere or box resized in place (a scale tween): the pairs and collision
-    // algorithms that refer to the shape stay valid, only the bounds move.
+    // A standalone sphere or box resized in place (a scale tween): the pairs stay, the bounds
+    // move. Their collision algorithms go: a persistent manifold refreshes its points from the
+    // bodies' motion only, so points found at the old size would outlive a shrink.
     s.desc = desc;
-    if (s.object && s.objectInWorld) _dynamics->updateSingleAabb(s.object.get());
+    if (s.object && s.objectInWorld) {
+      _dynamics->updateSingleAabb(s.object.get());
+      if (btBroadphaseProxy* handle = s.object->getBroadphaseHandle())
+        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(handle, _dispatcher.get());
+    }
   } else if (desc != s.desc) {
     std::unique_ptr<btCollisionShape> old = std::move(s.shape);  // freed once nothing uses it
     s.desc = desc;
