@@ -305,7 +305,8 @@ Autopilot::Plan Autopilot::WithBall(BaseCharacter& controlled) {
   }
   if (nearest && nearestDistance > 0.0f) {
     const glm::vec3 toOpponent = Ground(Position(*nearest) - p) / nearestDistance;
-    if (nearestDistance < _settings.pressureRange * 1.6f && glm::dot(toOpponent, direction) > kInTheWay) {
+    if (nearestDistance < _settings.pressureRange * 1.6f && glm::dot(toOpponent, direction) > kInTheWay &&
+        _random.Value() < _settings.dodgeChance) {
       // Someone in the way: step aside from him while going on.
       glm::vec3 aside(direction.z, 0.0f, -direction.x);
       if (glm::dot(aside, toOpponent) > 0.0f) aside = -aside;

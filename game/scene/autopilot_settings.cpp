@@ -29,7 +29,7 @@ float Value(const engine::DataNode& parent, std::string_view key, float fallback
 AutopilotSettings AutopilotSettings::FromData(const engine::DataNode& node) {
   node.RejectUnknown({"menuPress", "advertClose", "playOn", "kickOffPass", "reaction", "actionTap", "thumbSpeed",
                       "aimErrorDegrees", "shootAngleDegrees", "shootSpread", "tackleRange", "tackleAngleDegrees",
-                      "pressureRange", "passChance", "lapseChance", "leadSeconds"});
+                      "pressureRange", "passChance", "lapseChance", "leadSeconds", "dodgeChance"});
   AutopilotSettings s;
   s.menuPress = Range(node, "menuPress", s.menuPress);
   s.advertClose = Range(node, "advertClose", s.advertClose);
@@ -44,6 +44,7 @@ AutopilotSettings AutopilotSettings::FromData(const engine::DataNode& node) {
   s.shootSpread = Value(node, "shootSpread", s.shootSpread, 0.0f, 100.0f);
   s.tackleRange = Value(node, "tackleRange", s.tackleRange, 0.0f, 100.0f);
   s.tackleAngleDegrees = Value(node, "tackleAngleDegrees", s.tackleAngleDegrees, 0.0f, 180.0f);
+  s.dodgeChance = Value(node, "dodgeChance", s.dodgeChance, 0.0f, 1.0f);
   s.pressureRange = Value(node, "pressureRange", s.pressureRange, 0.0f, 100.0f);
   s.passChance = Value(node, "passChance", s.passChance, 0.0f, 1.0f);
   s.lapseChance = Value(node, "lapseChance", s.lapseChance, 0.0f, 1.0f);

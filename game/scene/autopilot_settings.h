@@ -44,6 +44,9 @@ struct AutopilotSettings {
   /// A tackle is tried on the ball holder within this distance, faced within the angle.
   float tackleRange = 2.6f;
   float tackleAngleDegrees = 25.0f;
+  /// Chance, at each look with an opponent in the way of its ball holder, of seeing him and
+  /// stepping aside (otherwise it runs on into him).
+  float dodgeChance = 1.0f;
   /// An opponent within this distance of the ball holder presses it: a pass becomes likely.
   float pressureRange = 3.0f;
   /// Chance, at each look under pressure, of passing instead of dribbling on.

@@ -116,6 +116,28 @@ TEST(HeadlessCli, SaveDirectoriesThatCannotBeUsedExitTwoWithOneLine) {
   EXPECT_EQ(Read(dir / "plain-file"), "x");
 }
 
+TEST(HeadlessCli, BadFlagsBesideAnExistingSaveLeaveItUntouched) {
+  engine::testing::TempDir dir;
+  ASSERT_EQ(RunGame({"--headless", "--matches", "1", "--seed", "5", "--save", dir.path().string()}).exitCode, 0);
+  const std::string before = Read(dir / "store.db");
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) files.push_back(entry.path());
+  const std::vector<std::vector<std::string>> cases = {
+      {"--level", "0"}, {"--matches", "-3"}, {"--seed", "many"}, {"--bogus"}, {"--jobs", "2"}};
+  for (const std::vector<std::string>& bad : cases) {
+    SCOPED_TRACE(bad.front());
+    std::vector<std::string> args = {"--headless", "--matches", "2", "--save", dir.path().string()};
+    args.insert(args.end(), bad.begin(), bad.end());
+    const ProgramResult result = RunGame(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(Read(dir / "store.db"), before);
+    std::vector<fs::path> now;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) now.push_back(entry.path());
+    EXPECT_EQ(now.size(), files.size()) << "no file added or removed";
+  }
+}
+
 // Permissions mean nothing to root: this case runs as an ordinary user (tests/CMakeLists.txt).
 TEST(HeadlessCliUnprivileged, AReadOnlySaveDirectoryIsRefusedAndItsStoreIsUnchanged) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
