@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/testing/expect.h"
+#include "game/match/ball_effects.h"
 #include "game/match/ball_script.h"
 #include "game/player/slow_motion_manager.h"
 #include "game/teams/automatic_controller.h"
@@ -365,6 +366,31 @@ TEST(Ball, AnyCollisionOfTheBallStopsSlowMotion) {
   // At a tenth of the speed the 1.7 m drop takes a few real seconds; the landing ends it.
   ASSERT_TRUE(f.harness().StepUntil([&] { return f.world().time().wantedTimeScale() == 1.0f; }, 60 * 20));
   EXPECT_LT(f.ball().transform().position().y, f.data().ball.radius + 0.05f);
+}
+
+TEST(Ball, PowerLooksSwitchOnByNameAndStayOn) {
+  MatchFixture f(PitchOnly());
+  f.SpawnTeams();
+  engine::GameObject& ball = f.ball().gameObject();
+  const BallEffects& effects = *ball.GetComponent<BallEffects>();
+  ASSERT_NE(effects.lightingOrb.Get(), nullptr);
+  ASSERT_NE(effects.windOrb.Get(), nullptr);
+  ASSERT_EQ(effects.trailRenderer.Get(), f.ball().trailRenderer());
+  f.ball().CatchBy(&f.character(TeamSide::Player, Role::Center));  // held: the trail is off
+  ASSERT_FALSE(effects.trailRenderer->enabled());
+  EXPECT_FALSE(effects.lightingOrb->activeSelf());
+  EXPECT_FALSE(effects.windOrb->activeSelf());
+
+  EXPECT_EQ(ball.SendMessage("LightningBall"), 1);
+  EXPECT_TRUE(effects.lightingOrb->activeSelf());
+  EXPECT_FALSE(effects.windOrb->activeSelf());
+  EXPECT_FALSE(effects.trailRenderer->enabled());
+  EXPECT_EQ(ball.SendMessage("WindBall"), 1);
+  EXPECT_TRUE(effects.windOrb->activeSelf());
+  EXPECT_TRUE(effects.trailRenderer->enabled());
+  f.harness().StepSeconds(1.0f);
+  EXPECT_TRUE(effects.lightingOrb->activeSelf());
+  EXPECT_TRUE(effects.windOrb->activeSelf());
 }
 
 }  // namespace

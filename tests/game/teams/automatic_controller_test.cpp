@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/testing/log_capture.h"
 #include "game/match/ball_script.h"
 #include "game/match/goal.h"
 #include "game/teams/automatic_controller.h"
@@ -201,6 +203,32 @@ TEST(AutomaticController, ABallHeldByAnOpponentInRangeBringsAChaseAndATackleRout
   ai.SetTarget(TeamState::Attack);
   ai.InRangeDetectedIA(DetectionStates::Enter, BallTrigger(f), "Ball");
   EXPECT_EQ(ai.runningRoutine(), Kind::None);
+}
+
+TEST(AutomaticController, ATaggedObjectWithoutItsComponentIsLoggedAndIgnored) {
+  MatchFixture f(QuietOptions());
+  SpawnQuietly(f);
+  BaseCharacter& holder = f.character(TeamSide::Player, Role::Center);
+  AutomaticController& ai = *holder.automaticController();
+  f.ball().CatchBy(&holder);
+  ai.SetTarget(TeamState::Defense);  // no routine, the defence spot as target
+  const engine::GameObject* target = ai.currentTarget();
+  engine::physics::Collider& stray =
+      f.world().CreateObject("Stray").AddComponent<engine::physics::SphereCollider>(0.5f);
+  engine::testing::LogCapture log(f.world().log());
+
+  for (const char* tag : {"Ball", "Goal", "Character"}) {
+    SCOPED_TRACE(tag);
+    for (DetectionStates state : {DetectionStates::Enter, DetectionStates::Stay, DetectionStates::Exit}) {
+      ai.InRangeDetectedIA(state, stray, tag);
+    }
+    EXPECT_EQ(log.Count("NotSupposedToHappen"), 3);
+    EXPECT_EQ(ai.currentTarget(), target);
+    EXPECT_EQ(ai.runningRoutine(), Kind::None);
+    log.Clear();
+  }
+  ai.InRangeDetectedIA(DetectionStates::Enter, stray, "Wall");  // other tags: ignored silently
+  EXPECT_EQ(log.Count("NotSupposedToHappen"), 0);
 }
 
 TEST(AutomaticController, EnablingOnAHolderInAttackStartsAPassRoutineAtOnce) {

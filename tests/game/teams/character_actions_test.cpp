@@ -5,8 +5,17 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/core/error.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/expect.h"
+#include "engine/testing/log_capture.h"
+#include "game/core/a_ability_controller.h"
 #include "game/core/team_data.h"
 #include "game/match/ball_script.h"
 #include "game/match/goal.h"
@@ -22,6 +31,7 @@
 namespace Korvath {
 namespace {
 
+using engine::testing::ExpectNear;
 using ::testing::ElementsAre;
 
 float Speed(MatchFixture& f, TeamSide side, bool hasBall) { return static_cast<float>(f.team(side).GetSpeed(hasBall)); }
@@ -323,6 +333,85 @@ TEST(CharacterActions, CelebrationsPickTheGestureByLastHolderAndFaceTheRightGoal
   EXPECT_TRUE(scorer.characterAnimation()->animator()->IsInState("Celebration"));
   EXPECT_TRUE(mate.characterAnimation()->animator()->IsInState("Win"));
   EXPECT_TRUE(loser.characterAnimation()->animator()->IsInState("Lose"));
+}
+
+/// Root objects of the live (active) copies of effect `name`.
+std::vector<engine::GameObject*> LiveEffects(MatchFixture& f, std::string_view name) {
+  std::vector<engine::render::Renderer*> renderers;
+  f.world().FindObjectsOfType(renderers);
+  std::vector<engine::GameObject*> copies;
+  for (const engine::render::Renderer* renderer : renderers) {
+    engine::GameObject* root = renderer->gameObject().parent();
+    if (root && root->name() == name && std::find(copies.begin(), copies.end(), root) == copies.end()) {
+      copies.push_back(root);
+    }
+  }
+  return copies;
+}
+
+TEST(CharacterActions, AnyStumbleShowsThePickUpEffectAboveItForFiveSecondsAndClosesCastingMode) {
+  MatchFixtureOptions options = QuietOptions();
+  options.humanPlays = true;
+  MatchFixture f(options);
+  SpawnQuietly(f, false);
+  f.player().ChangeControlTo(&f.character(TeamSide::Player, Role::Center));
+  f.player().CastPower();
+  BaseCharacter& c = f.character(TeamSide::Enemy, Role::Right);  // not the human's character
+  Place(c, glm::vec3(4, 0, 6), glm::vec3(1, 0, 0));
+  ASSERT_TRUE(LiveEffects(f, "ballPickUp").empty());
+
+  c.Stumble();
+  EXPECT_FALSE(f.player().castingPower);
+  EXPECT_EQ(f.player().leaveCastCount, 1);
+  const std::vector<engine::GameObject*> shown = LiveEffects(f, "ballPickUp");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->parent(), nullptr);
+  ExpectNear(shown[0]->transform().position(), c.transform().position() + 2.0f * c.transform().up(), 1e-4f);
+  f.harness().StepSeconds(4.9f);
+  EXPECT_EQ(LiveEffects(f, "ballPickUp").size(), 1u);
+  f.harness().StepSeconds(0.2f);
+  EXPECT_TRUE(LiveEffects(f, "ballPickUp").empty());
+
+  // A fall shows no effect, and with casting mode closed nothing is left again.
+  f.character(TeamSide::Enemy, Role::Left).Fall();
+  EXPECT_TRUE(LiveEffects(f, "ballPickUp").empty());
+  EXPECT_EQ(f.player().leaveCastCount, 1);
+}
+
+/// A spell table stand-in that records each cast with its caster.
+class RecordingAbilities : public AAbilityController {
+ public:
+  std::vector<std::pair<glm::vec3, BaseCharacter*>> casts;
+  void Cast(const glm::vec3& combination, BaseCharacter* caster) override { casts.emplace_back(combination, caster); }
+};
+
+TEST(CharacterActions, CastingHandsTheCombinationToItsAbilitiesEmptiesTheChargeAndReturnsToScaledTime) {
+  MatchFixture f(QuietOptions());
+  SpawnQuietly(f, false);
+  BaseCharacter& caster = f.character(TeamSide::Player, Role::Right);
+  auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
+  caster.SetAbilityController(&abilities);
+  TeamManager& team = f.team(TeamSide::Player);
+  for (int i = 0; i < 4; ++i) team.MakeSoccerAction(SoccerAction::Pass);
+  f.team(TeamSide::Enemy).MakeSoccerAction(SoccerAction::Shoot);
+  caster.UsingScaledTimeAnim(false);  // as casting mode leaves it
+  f.world().log().SetLevel(engine::LogLevel::Debug);
+  engine::testing::LogCapture log(f.world().log());
+
+  caster.CastSpell(glm::vec3(2, 1, 3));
+  ASSERT_EQ(abilities.casts.size(), 1u);
+  EXPECT_EQ(abilities.casts[0].first, glm::vec3(2, 1, 3));
+  EXPECT_EQ(abilities.casts[0].second, &caster);
+  EXPECT_EQ(team.PowerCharge(), 0.0f);
+  EXPECT_EQ(f.team(TeamSide::Enemy).PowerCharge(), 1.0f);  // the other side keeps its charge
+  EXPECT_EQ(caster.characterAnimation()->animator()->updateMode(), engine::AnimatorUpdateMode::Scaled);
+  EXPECT_EQ(log.Count("PowerCast"), 1);
+
+  // A character without an ability controller cannot cast: a scene error, the charge untouched.
+  BaseCharacter& plain = f.character(TeamSide::Player, Role::Left);
+  team.MakeSoccerAction(SoccerAction::Pass);
+  EXPECT_THROW(plain.CastSpell(glm::vec3(1, 1, 1)), engine::MissingObject);
+  EXPECT_EQ(team.PowerCharge(), 1.0f);
 }
 
 }  // namespace

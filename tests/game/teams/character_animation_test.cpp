@@ -90,6 +90,32 @@ TEST(CharacterAnimation, EachGestureReachesItsState) {
   }
 }
 
+TEST(CharacterAnimation, TheCharactersPowerEntryPointsPlayTheirGestures) {
+  struct Case {
+    void (BaseCharacter::*gesture)();
+    const char* state;
+  };
+  const Case cases[] = {
+      {&BaseCharacter::Jump, "Jump"},
+      {static_cast<void (BaseCharacter::*)()>(&BaseCharacter::CastSpell), "CastSpell"},
+      {&BaseCharacter::CastProjectile, "CastProjectile"},
+      {&BaseCharacter::CastProximity, "CastProximity"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.state);
+    Driver d;
+    d.f.harness().StepFrames(2);
+    (d.c->*test.gesture)();
+    d.f.harness().StepFrames(2);
+    EXPECT_TRUE(d.animator->IsInState(test.state)) << d.animator->PoseName();
+  }
+  Driver d;
+  d.c->PlayJutsuAnim(3);
+  EXPECT_EQ(d.animator->GetInteger("Jutsu"), 3);
+  d.f.harness().StepSeconds(0.25f);
+  EXPECT_EQ(d.animator->GetInteger("Jutsu"), 0);
+}
+
 TEST(CharacterAnimation, JutsuSignsResetAtTheirOwnTimes) {
   Driver d;
   d.animation->PlayJutsu(2);

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,44 @@ TEST(TeamManager, SpawningPlacesMarkersMakesThreeChildrenInOrderAndColoursTheKee
         slot.mesh ? static_cast<const engine::render::Renderer*>(slot.mesh.Get()) : slot.skinMesh.Get();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->sharedMaterials().at(static_cast<std::size_t>(slot.ID))->name, kit.primaryColor->name);
+  }
+}
+
+TEST(TeamManager, FormationSpotsAreWorldPositionsThatNothingMirrors) {
+  struct Case {
+    std::string name;
+    /// The formation the Player side is given before it spawns again.
+    std::function<std::shared_ptr<const TeamFormation>(MatchFixture&)> formation;
+  };
+  const std::vector<Case> cases = {
+      {"a formation without designer values: everything at the origin",
+       [](MatchFixture&) { return std::make_shared<const TeamFormation>(); }},
+      {"the other side's formation: the other side's points",
+       [](MatchFixture& f) { return f.team(TeamSide::Enemy).teamMainData()->teamFormation; }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    MatchFixture f(QuietOptions());
+    SpawnQuietly(f, false);
+    TeamManager& team = f.team(TeamSide::Player);
+    auto record = std::make_shared<TeamMainData>(*team.teamMainData());
+    record->teamFormation = test.formation(f);
+    team.ClearTeam();
+    f.harness().StepFrames(1);
+    team.AssignData(record);
+    team.SpawnTeam();
+
+    const TeamFormation& formation = *record->teamFormation;
+    ASSERT_EQ(team.characters().size(), 3u);
+    for (const engine::Ref<BaseCharacter>& c : team.characters()) {
+      EXPECT_EQ(c->transform().position(), formation.defenseSpotPositions[static_cast<std::size_t>(c->role())])
+          << ToString(c->role());
+    }
+    for (Role role : kRoles) {
+      const auto index = static_cast<std::size_t>(role);
+      EXPECT_EQ(team.DefensePositions.at(role)->transform().position(), formation.defenseSpotPositions[index]);
+      EXPECT_EQ(team.AttackPositions.at(role)->transform().position(), formation.attackSpotPositions[index]);
+    }
   }
 }
 
