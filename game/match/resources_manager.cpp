@@ -41,6 +41,14 @@ MapSettings MapSettings::FromData(const engine::DataNode& node, engine::Resource
   return settings;
 }
 
+void MapSettings::CheckMaps(engine::Resources& resources, const TeamCatalog& teams,
+                            const engine::render::MaterialLibrary& materials) const {
+  for (int number = 0; number < numberMaps; ++number) {
+    const std::string path = std::string(ResourcesManager::PATH_MAP) + "Map" + std::to_string(number);
+    MapTemplate::FromData(resources.Load(path), path, teams, materials);
+  }
+}
+
 // ---- the resources manager ----
 
 void ResourcesManager::Awake() {

@@ -44,6 +44,11 @@ struct MapSettings {
   static MapSettings FromData(const engine::DataNode& node, engine::Resources& resources);
   /// Counts Maps/Map0, Maps/Map1, ... in `resources` up to the first missing number.
   static int CountMapResources(engine::Resources& resources);
+  /// Reads every map Maps/Map0 .. Maps/Map(numberMaps - 1) once, so that a bad map record is
+  /// refused when the data loads rather than when its level is first played. Throws DataError
+  /// naming the map's file and field.
+  void CheckMaps(engine::Resources& resources, const TeamCatalog& teams,
+                 const engine::render::MaterialLibrary& materials) const;
 };
 
 class ResourcesManager : public ServiceKit::AResourcesManager, public TeamKits {

@@ -54,8 +54,9 @@ FirstScene::SceneData LoadSceneData(engine::World& world, const engine::DataCach
   ShellLayout layout = ShellLayout::Load(data.root());
   CameraTable cameras = CameraTable::FromData(data::Document(data, "cameras.json"));
   EffectLibrary effects = EffectLibrary::FromData(data::Document(data, "effects.json"), materials);
-  MapSettings maps =
-      MapSettings::FromData(data::Document(data, "maps.json"), world.Get<engine::WorldResources>().resources());
+  engine::Resources& resources = world.Get<engine::WorldResources>().resources();
+  MapSettings maps = MapSettings::FromData(data::Document(data, "maps.json"), resources);
+  maps.CheckMaps(resources, *designer.teams, materials);
   return {std::move(designer), std::move(settings), std::move(layout), std::move(cameras), std::move(effects), maps};
 }
 

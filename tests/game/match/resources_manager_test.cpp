@@ -199,6 +199,26 @@ TEST_F(MapsTest, MapCountsAndMapFilesAreCheckedAtLoad) {
   EXPECT_EQ(MapSettings::FromData(engine::ParseJsonText("m", R"({"numberMaps": 3})").Root(), folder).numberMaps, 3);
 }
 
+TEST_F(MapsTest, EveryMapRecordIsReadAtLoadNotFirstWhenItsLevelComes) {
+  Manager(3);
+  engine::Resources folder(resources.path());
+  const MapSettings settings = MapSettings::FromData(engine::ParseJsonText("m", R"({"numberMaps": 3})").Root(), folder);
+  const engine::render::MaterialLibrary& materials = world.Get<engine::render::MaterialLibrary>();
+  EXPECT_NO_THROW(settings.CheckMaps(folder, *data.teams, materials));
+
+  // The last map plays the human side's team: refused, naming that map's file and field.
+  std::ofstream(resources / "Maps" / "Map2.json")
+      << R"({"title": "T", "adversaryData": "Academy", "terrainColor": "Red"})";
+  engine::Resources edited(resources.path());
+  try {
+    settings.CheckMaps(edited, *data.teams, materials);
+    ADD_FAILURE() << "a bad Map2 was accepted";
+  } catch (const engine::DataError& error) {
+    EXPECT_EQ(fs::path(error.file()).filename(), "Map2.json");
+    EXPECT_EQ(error.path(), "$.adversaryData");
+  }
+}
+
 TEST_F(MapsTest, MapRecordsNameTheFieldOfABadOpponentOrColour) {
   struct Case {
     const char* json;
