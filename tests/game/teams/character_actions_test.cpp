@@ -409,6 +409,7 @@ TEST(CharacterActions, CastingHandsTheCombinationToItsAbilitiesEmptiesTheChargeA
 
   // A character without an ability controller cannot cast: a scene error, the charge untouched.
   BaseCharacter& plain = f.character(TeamSide::Player, Role::Left);
+  plain.SetAbilityController(nullptr);
   team.MakeSoccerAction(SoccerAction::Pass);
   EXPECT_THROW(plain.CastSpell(glm::vec3(1, 1, 1)), engine::MissingObject);
   EXPECT_EQ(team.PowerCharge(), 1.0f);
