@@ -78,12 +78,14 @@ TEST_F(ProgressStore, LevelStepsUpAndDownAndNeverReadsBelowOne) {
       {5, &DataManager::PrevLevel, 4},
       {-3, &DataManager::PrevLevel, 1},
   };
+  // Through a reference: GCC 12's UBSan misreports `this->store->*step` as a bad vptr of the fixture.
+  DataManager& manager = *store;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     kv().DeleteAll();
     if (c.stored) kv().SetInt("LEVEL1", *c.stored);
     EXPECT_EQ(store->GetLevel(), std::max(c.stored.value_or(1), 1));
-    EXPECT_EQ((store->*c.step)(), c.result);
+    EXPECT_EQ((manager.*c.step)(), c.result);
     EXPECT_EQ(StoredInt("LEVEL1"), c.result);
     EXPECT_EQ(store->GetLevel(), c.result);
   }
