@@ -150,7 +150,12 @@ void TeamManager::PrepareTeamEngagement() {
 void TeamManager::ClearTeam() {
   _teamMainData.reset();
   for (const engine::Ref<BaseCharacter>& c : _characters) {
-    if (BaseCharacter* character = c.Get()) world().Destroy(character->gameObject());
+    BaseCharacter* character = c.Get();
+    if (!character) continue;
+    // Out of play at once: until the destroy takes effect a character left standing (the kick-off
+    // taker on the spot the ball is put back on) must not catch the ball or be met by anything.
+    character->gameObject().SetActive(false);
+    world().Destroy(character->gameObject());
   }
   _characters.clear();
 }

@@ -98,7 +98,8 @@ class TeamManager : public KXBehaviour {
   /// Kick-off formation: the Center takes the kick-off pose, then Right and Left move a quarter
   /// of the way toward it.
   void PrepareTeamEngagement();
-  /// Forgets the record and destroys the characters.
+  /// Forgets the record and destroys the characters (deactivated at once, so they leave play
+  /// before the destroy takes effect).
   void ClearTeam();
   /// Every character celebrates, or is dejected.
   void WinGoal();

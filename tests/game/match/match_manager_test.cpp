@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
 #include "game/match/ball_script.h"
 #include "game/match/data_manager.h"
 #include "game/match/game.h"
@@ -39,6 +42,11 @@ glm::vec2 PitchOffset(SceneFixture& f) { return f.scene().pitch.terrain->materia
 
 bool HudShown(SceneFixture& f) { return f.scene().shell.hud->gameObject().activeSelf(); }
 bool HalfTimeShown(SceneFixture& f) { return f.scene().shell.halfTime->gameObject().activeSelf(); }
+
+/// The score text of the HUD for `side` ("Player" or "Enemy").
+std::string ScoreShown(SceneFixture& f, const std::string& side) {
+  return f.At("MenuGame/Score/" + side).GetComponent<engine::ui::Text>()->text;
+}
 
 /// Gives `scorer` nbGoalsToWin - 1 goals, then the last one.
 void WinningGoal(SceneFixture& f, TeamSide scorer) {
@@ -227,23 +235,49 @@ TEST(MatchManager, HalfTimeComesOnceAtHalfTheClockAndTheComputerKicksOffTheSecon
 }
 
 TEST(MatchManager, BackToHomeDropsThePendingKickOffAndSetsAFreshMatchUp) {
-  SceneFixture f;
-  f.KickOff();
-  f.scene().score->ChangeScoreValue(TeamSide::Player, 2);
-  f.match().GoaledBy(TeamSide::Enemy);  // 3-0, the Enemy kick-off is pending
-  const BaseCharacter* oldCentre = &f.character(TeamSide::Player, Role::Center);
+  // A kick-off still pending when the match is abandoned must not reach the next match: the
+  // goal's would hand the ball to the Enemy, the computer's would start play on its own.
+  struct Case {
+    const char* name;
+    void (*pending)(SceneFixture&);
+  };
+  const Case cases[] = {
+      {"after a goal",
+       [](SceneFixture& f) {
+         f.scene().score->ChangeScoreValue(TeamSide::Player, 2);
+         f.match().GoaledBy(TeamSide::Enemy);  // 3-0, the Enemy kick-off is pending
+       }},
+      {"during the computer's kick-off", [](SceneFixture& f) { f.match().PlayBack(); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SceneFixture f;
+    f.KickOff();
+    test.pending(f);
+    const BaseCharacter* oldCentre = &f.character(TeamSide::Player, Role::Center);
 
-  f.Press("MenuGame/BBack");
-  EXPECT_EQ(f.game().state(), States::Home);
-  EXPECT_EQ(f.match().matchState(), MatchState::Start);
-  EXPECT_EQ(f.scene().score->GetScore(TeamSide::Player), 0);  // the next match starts at 0-0
-  EXPECT_FLOAT_EQ(f.scene().timer->DurationLeft(), f.match().matchDuration);
-  f.harness().StepSeconds(6.0f);
-  EXPECT_EQ(f.match().matchState(), MatchState::Start);
-  EXPECT_FLOAT_EQ(f.scene().timer->DurationLeft(), f.match().matchDuration);
-  EXPECT_NE(&f.character(TeamSide::Player, Role::Center), oldCentre);  // a new team was spawned
-  EXPECT_EQ(f.scene().store->GetLevel(), 1);
-  EXPECT_EQ(f.errorCount(), 0u) << f.ErrorText();
+    f.Press("MenuGame/BBack");
+    EXPECT_EQ(f.game().state(), States::Home);
+    EXPECT_EQ(f.match().matchState(), MatchState::Start);
+    EXPECT_EQ(f.scene().score->GetScore(TeamSide::Player), 0);  // the next match starts at 0-0
+    EXPECT_EQ(ScoreShown(f, "Player"), "0");
+    EXPECT_EQ(ScoreShown(f, "Enemy"), "0");
+    EXPECT_FLOAT_EQ(f.scene().timer->DurationLeft(), f.match().matchDuration);
+    EXPECT_NE(&f.character(TeamSide::Player, Role::Center), oldCentre);  // a new team was spawned
+    f.harness().StepSeconds(1.0f);
+    EXPECT_EQ(f.match().matchState(), MatchState::Start);
+    // The old kick-off taker, still standing on the spot the ball went back to, never gets it.
+    ASSERT_NE(f.game().ball.Get(), nullptr);
+    EXPECT_EQ(f.ball().currentCharacter(), nullptr);
+
+    f.Press("MenuHome/BPlay");
+    f.harness().StepSeconds(5.0f);
+    EXPECT_EQ(f.match().matchState(), MatchState::Engagement);  // still waiting for the human's pass
+    EXPECT_EQ(f.ball().currentCharacter(), &f.character(TeamSide::Player, Role::Center));
+    EXPECT_FLOAT_EQ(f.scene().timer->DurationLeft(), f.match().matchDuration);
+    EXPECT_EQ(f.scene().store->GetLevel(), 1);
+    EXPECT_EQ(f.errorCount(), 0u) << f.ErrorText();
+  }
 }
 
 TEST(MatchManager, AfterAWinTheNextMatchMeetsTheOpponentAndPitchOfTheNewLevelsMap) {

@@ -319,6 +319,7 @@ TEST(TeamManager, APassWithoutMatesGoesToTheOriginAndClearingDestroysTheTeam) {
   EXPECT_EQ(team.GetBestPassOptionFor(&center, true), glm::vec3(0.0f));
 
   team.ClearTeam();
+  EXPECT_FALSE(center.gameObject().activeSelf());  // out of play before the destroy takes effect
   f.harness().StepFrames(1);
   EXPECT_TRUE(team.characters().empty());
   EXPECT_EQ(team.characterCenter.Get(), nullptr);
