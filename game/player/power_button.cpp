@@ -31,8 +31,11 @@ void PowerButton::OnEnable() { SetInteractable(_ratio > 0.0f); }
 
 void PowerButton::Start() {
   SceneRef(button, *this, "button").onClick.Add(this, &PowerButton::PowerClicked);
-  HumanTeam(*this).PowerCharged.Add(this, &PowerButton::OnPowerCharged);
-  OnPowerCharged(0.0f);
+  TeamManager& team = HumanTeam(*this);
+  team.PowerCharged.Add(this, &PowerButton::OnPowerCharged);
+  // The button first shows when play starts, after the human's kick-off pass has charged the
+  // team: it starts from the charge as it stands (0 when nothing was charged yet).
+  OnPowerCharged(team.powerChargeMax() > 0.0f ? team.PowerCharge() / team.powerChargeMax() : 0.0f);
 }
 
 void PowerButton::OnDestroy() {

@@ -46,7 +46,7 @@ class PowerButton : public KXBehaviour {
   /// Showing: interactable exactly when the last ratio is above zero.
   void OnEnable() override;
   /// First frame: the tap, the human team's PowerCharged (through the match manager), then
-  /// OnPowerCharged(0).
+  /// OnPowerCharged with the team's charge ratio as it stands (0 on an empty charge).
   void Start() override;
   void OnDestroy() override;
 

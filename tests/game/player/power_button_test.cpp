@@ -18,11 +18,14 @@ namespace {
 
 class PowerButtonTest : public ::testing::Test {
  protected:
-  PowerButtonTest() : f(ShellFixtureOptions().Interval(1000.0f)) {
+  /// The human team kicks off; `kickOffCharge` (a ratio of the maximum) is what its kick-off pass
+  /// charged before play starts and the button is shown for the first time.
+  explicit PowerButtonTest(float kickOffCharge = 0.0f) : f(ShellFixtureOptions().Interval(1000.0f)) {
     f.Start();
     f.match().SpawnTeams();
     f.Press("MenuHome/BPlay");
     f.match().match().PrepareMatchEngagement(TeamSide::Player);
+    if (kickOffCharge > 0.0f) Charge(kickOffCharge);
     f.match().match().SetMatchState(MatchState::Playing);
     f.harness().StepFrames(2);  // the power button's first frame
   }
@@ -93,6 +96,20 @@ TEST_F(PowerButtonTest, ATapOpensCastingModeOnce) {
   player.castingPower = false;
   f.Press("MenuGame/PlayerUI/BPower");
   EXPECT_FALSE(player.castingPower);
+}
+
+class PowerButtonChargedAtKickOff : public PowerButtonTest {
+ protected:
+  PowerButtonChargedAtKickOff() : PowerButtonTest(0.1f) {}
+};
+
+TEST_F(PowerButtonChargedAtKickOff, TheFirstShowingStartsFromTheChargeAlreadyMade) {
+  EXPECT_TRUE(button().interactable);
+  f.harness().StepSeconds(PowerButton::kTweenSeconds + 0.05f);
+  EXPECT_NEAR(power().ImageToFillIcon->fillAmount(), 0.1f, 1e-4f);
+  EXPECT_NEAR(power().ImageToFillBack->fillAmount(), 0.1f, 1e-4f);
+  f.Press("MenuGame/PlayerUI/BPower");
+  EXPECT_TRUE(f.match().player().castingPower);
 }
 
 }  // namespace
