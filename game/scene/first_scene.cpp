@@ -50,7 +50,8 @@ namespace {
 FirstScene::SceneData LoadSceneData(engine::World& world, const engine::DataCache& data) {
   engine::render::MaterialLibrary& materials = world.Get<engine::render::MaterialLibrary>();
   DesignerData designer = DesignerData::Load(data, materials);
-  MatchSettings settings = MatchSettings::FromData(data::Document(data, "match.json"), *designer.teams, data.root());
+  MatchSettings settings =
+      MatchSettings::FromData(data::Document(data, "match.json"), *designer.teams, designer.pitch, data.root());
   ShellLayout layout = ShellLayout::Load(data.root());
   CameraTable cameras = CameraTable::FromData(data::Document(data, "cameras.json"));
   EffectLibrary effects = EffectLibrary::FromData(data::Document(data, "effects.json"), materials);

@@ -2,14 +2,33 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/resources/data_node.h"
 #include "engine/resources/data_vectors.h"
 #include "game/core/data_checks.h"
+#include "game/core/pitch_data.h"
 #include "game/core/team_catalog.h"
 
 namespace Korvath {
 
-MatchSettings MatchSettings::FromData(const engine::DataNode& node, const TeamCatalog& teams,
+namespace {
+
+/// A line-up spot: a position beyond the walls and the goal cages, so that the display copies
+/// never stand in the match.
+glm::vec3 OffPitchSpot(const engine::DataNode& node, const PitchData& pitch) {
+  const glm::vec3 spot = engine::AsVec3(node);
+  const float halfWidth = pitch.width * 0.5f + pitch.wallThickness;
+  const float halfLength = pitch.length * 0.5f + pitch.goal.depth + pitch.wallThickness;
+  if (std::abs(spot.x) <= halfWidth && std::abs(spot.z) <= halfLength) {
+    node.Fail(fmt::format("the line-up stands on the pitch; it needs |x| > {} or |z| > {}", halfWidth, halfLength));
+  }
+  return spot;
+}
+
+}  // namespace
+
+MatchSettings MatchSettings::FromData(const engine::DataNode& node, const TeamCatalog& teams, const PitchData& pitch,
                                       const std::filesystem::path& dataDir) {
   node.RejectUnknown({"matchDuration", "nbGoalsToWin", "playerTeam", "lineUp", "referee"});
   MatchSettings settings;
@@ -27,9 +46,9 @@ MatchSettings MatchSettings::FromData(const engine::DataNode& node, const TeamCa
 
   const engine::DataNode lineUp = node.Child("lineUp");
   lineUp.RejectUnknown({"center", "left", "right"});
-  settings.lineUpCenter = engine::AsVec3(lineUp.Child("center"));
-  settings.lineUpLeft = engine::AsVec3(lineUp.Child("left"));
-  settings.lineUpRight = engine::AsVec3(lineUp.Child("right"));
+  settings.lineUpCenter = OffPitchSpot(lineUp.Child("center"), pitch);
+  settings.lineUpLeft = OffPitchSpot(lineUp.Child("left"), pitch);
+  settings.lineUpRight = OffPitchSpot(lineUp.Child("right"), pitch);
 
   const engine::DataNode referee = node.Child("referee");
   referee.RejectUnknown({"position", "yaw", "animatorController"});

@@ -16,6 +16,7 @@ class DataNode;
 namespace Korvath {
 
 class TeamCatalog;
+struct PitchData;
 struct TeamMainData;
 
 struct MatchSettings {
@@ -24,8 +25,8 @@ struct MatchSettings {
   int nbGoalsToWin = 5;
   /// The player controller's `playerTeamData`: a team of the catalog on the Player half.
   std::shared_ptr<const TeamMainData> playerTeam;
-  /// The start scene: where each display copy stands (off the pitch, seen by "StartCam", whose
-  /// look-at target "Stage" stands at `center`).
+  /// The start scene: where each display copy stands (off the pitch: outside the walls and the
+  /// goal cages; seen by "StartCam", whose look-at target "Stage" stands at `center`).
   glm::vec3 lineUpCenter{0.0f};
   glm::vec3 lineUpLeft{0.0f};
   glm::vec3 lineUpRight{0.0f};
@@ -35,9 +36,10 @@ struct MatchSettings {
   float refereeYaw = 0.0f;
   std::string refereeController;
 
-  /// Reads a match document; the team is looked up in `teams` and the controller file must exist
-  /// under `dataDir`. Throws DataError naming the file and JSON path.
-  static MatchSettings FromData(const engine::DataNode& node, const TeamCatalog& teams,
+  /// Reads a match document; the team is looked up in `teams`, the line-up must stand off
+  /// `pitch` and the controller file must exist under `dataDir`. Throws DataError naming the
+  /// file and JSON path.
+  static MatchSettings FromData(const engine::DataNode& node, const TeamCatalog& teams, const PitchData& pitch,
                                 const std::filesystem::path& dataDir);
 };
 

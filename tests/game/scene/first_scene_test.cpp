@@ -57,6 +57,8 @@ TEST(MatchSettings, BadValuesAreRefusedNamingTheField) {
       {"\"Academy\"", "\"Nobody\"", "$.playerTeam"},
       {"\"Academy\"", "\"ShadowClan\"", "$.playerTeam"},  // drawn on the Enemy half
       {"\"center\": [0, 0, -46]", "\"center\": [0, 0]", "$.lineUp.center"},
+      {"\"center\": [0, 0, -46]", "\"center\": [0, 0, -20]", "$.lineUp.center"},  // on the pitch
+      {"[1.2, 0, -46.8]", "[1.2, 0, -32.5]", "$.lineUp.right"},                   // in a goal cage
       {"animation/referee.json", "animation/missing.json", "$.referee.animatorController"},
       {"\"yaw\": -90", "\"yaw\": -90, \"colour\": 1", "$.referee.colour"},
   };
@@ -64,15 +66,15 @@ TEST(MatchSettings, BadValuesAreRefusedNamingTheField) {
   const fs::path dataDir = SceneFixture::ShippedDataDir();
   auto& materials = h.world().Get<engine::render::MaterialLibrary>();
   DesignerData data = DesignerData::Load(dataDir, materials);
-  const MatchSettings shipped =
-      MatchSettings::FromData(engine::ParseJsonText("match.json", kShippedMatch).Root(), *data.teams, dataDir);
+  const MatchSettings shipped = MatchSettings::FromData(engine::ParseJsonText("match.json", kShippedMatch).Root(),
+                                                        *data.teams, data.pitch, dataDir);
   EXPECT_EQ(shipped.playerTeam->name, "Academy");
   EXPECT_EQ(shipped.nbGoalsToWin, 5);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.to);
     const std::string text = With(kShippedMatch, test.from, test.to);
     try {
-      MatchSettings::FromData(engine::ParseJsonText("match.json", text).Root(), *data.teams, dataDir);
+      MatchSettings::FromData(engine::ParseJsonText("match.json", text).Root(), *data.teams, data.pitch, dataDir);
       ADD_FAILURE() << "accepted";
     } catch (const engine::DataError& error) {
       EXPECT_EQ(error.file(), "match.json");
