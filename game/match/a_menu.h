@@ -21,8 +21,8 @@ class AMenu : public KXBehaviour {
   /// The interstitial step of every button that leaves a screen: the service root's ads
   /// manager is asked for an interstitial under its pacing rules (`ShowInterstitial(action, -1,
   /// false)`: no delay, no waiting indicator, not forced), and `action` runs exactly once:
-  /// inside this call when no advert is due, else when the advert closes. MissingObject
-  /// without a service root or ads manager.
+  /// inside this call when no advert is due, else when the advert closes. Without an ads manager
+  /// no advert can be due: `action` runs at once. MissingObject without a service root.
   void ShowInterstitialThen(std::function<void()> action);
   /// The leaving buttons' action: the interstitial step, then the registry GAME's state
   /// becomes `state` (nothing when the game is gone by then).

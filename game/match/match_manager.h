@@ -8,8 +8,9 @@
 /// Set-up (first frame, and every entry into Home after the pending kick-offs are dropped):
 /// half time forgotten, clock stopped at matchDuration, state Start, casting mode closed, score
 /// 0-0, ball to the kick-off spot, both teams cleared, the records of PLAYER's team and of the
-/// map shown (GAME.map: after a win, the new level's), pitch colour from the map, both teams
-/// spawned (Player first), camera "StartCam", the start scene's line-up.
+/// current level's map template (the one the game copies as it enters Home: after a win, the new
+/// level's), pitch colour from that map, both teams spawned (Player first), camera "StartCam",
+/// the start scene's line-up.
 ///
 /// Kick-offs (PrepareMatchEngagement): both teams reset, the human given the Player Center, the
 /// kicking side's formation, its Center holding the ball, Engagement. The human's kick-off waits

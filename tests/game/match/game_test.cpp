@@ -20,8 +20,10 @@
 #include "game/match/menu_lose.h"
 #include "game/match/menu_win.h"
 #include "game/match/resources_manager.h"
+#include "game/player/cam.h"
 #include "game/player/player_ui.h"
 #include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/kx_manager.h"
 #include "game/services/no_internet_manager.h"
 #include "game/services/sdk/house_ad_network.h"
@@ -209,6 +211,72 @@ TEST_F(GameShell, ALossKeepsTheLevelAndTheSameArena) {
   EXPECT_EQ(StoredLevel(), 2);
   EXPECT_EQ(MapName(), "Map1");
   EXPECT_NE(f->game().map(), before);  // a fresh copy of the same arena
+}
+
+TEST_F(GameShell, TheServiceRootHearsEachMatchWithTheStoredLevelAndItsResult) {
+  // What the analytics session records for each match: the level it started at and how it ended
+  // ("START" while open: abandoning a match sends no finish).
+  struct Case {
+    const char* name;
+    int stored;  // 0: nothing stored
+    void (*end)(ShellFixture&);
+    int level;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"win", 3, [](ShellFixture& s) { s.game().Win(); }, 3, "WIN"},
+      {"loss on a fresh store", 0, [](ShellFixture& s) { s.game().Lose(); }, 1, "LOSE"},
+      {"stored level below 1", -4, [](ShellFixture& s) { s.game().Lose(); }, 1, "LOSE"},
+      {"back", 2, [](ShellFixture& s) { s.Press("MenuGame/BBack"); }, 2, "START"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(ShellFixtureOptions().Interval(1000.0f).Level(c.stored));
+    f->Press("MenuHome/BPlay");
+    f->harness().StepFrames(1);
+    c.end(*f);
+    const std::vector<ServiceKit::GameData>& games = f->services().analyticsManager()->GetSession().games;
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].level, c.level);
+    EXPECT_EQ(games[0].status, c.status);
+    EXPECT_EQ(games[0].score, 0.0f);
+  }
+}
+
+TEST_F(GameShell, TheResultMenusStageTheirEndingAtEveryShowing) {
+  // The second showing of a result menu stages the ending again (camera; on a win, confetti),
+  // not only its first.
+  struct Case {
+    const char* name;
+    void (*end)(Game&);
+    const char* leave;
+    std::size_t confetti;
+  };
+  const Case cases[] = {
+      {"win", [](Game& g) { g.Win(); }, "MenuWin/BNext", 1},
+      {"loss", [](Game& g) { g.Lose(); }, "MenuLose/BRetry", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(ShellFixtureOptions().Interval(1000.0f));
+    for (int showing = 1; showing <= 2; ++showing) {
+      SCOPED_TRACE(showing);
+      f->Press("MenuHome/BPlay");
+      f->harness().StepFrames(1);
+      f->match().cameras().cam->ChangeCam("PlayerCam");
+      f->harness().StepFrames(1);
+      ASSERT_EQ(f->LiveCamera(), "PlayerCam");
+      c.end(f->game());
+      f->harness().StepFrames(2);
+      EXPECT_EQ(f->LiveCamera(), "HalfTimeCam");
+      EXPECT_EQ(ConfettiInPlay().size(), c.confetti);
+      f->harness().StepSeconds(MenuWin::kConfettiSeconds + 0.5f);
+      f->Press(c.leave);
+      ASSERT_EQ(f->game().state(), States::Home);
+      f->harness().StepFrames(1);
+    }
+    EXPECT_EQ(f->world().errors().count(), 0);
+  }
 }
 
 TEST_F(GameShell, RepeatedAndUnknownStatesChangeNothing) {
