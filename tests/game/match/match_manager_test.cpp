@@ -177,6 +177,7 @@ TEST(MatchManager, TheGoalThatReachesTheGoalsToWinEndsTheMatchInsideTheGoal) {
     EXPECT_FALSE(f.scene().timer->HasRoutine());
     EXPECT_FALSE(HudShown(f));
     EXPECT_TRUE(HalfTimeShown(f));
+    EXPECT_EQ(f.scene().shell.halfTime->displayText->text, "");  // shown without the half-time sequence
     EXPECT_EQ(f.scene().store->GetLevel(), test.levelAfter);
 
     f.harness().StepSeconds(10.0f);  // no kick-off follows

@@ -29,6 +29,7 @@
 #include "game/player/player_ui.h"
 #include "game/teams/automatic_controller.h"
 #include "game/teams/base_character.h"
+#include "game/teams/character_animation.h"
 #include "game/teams/detector_brain.h"
 #include "game/teams/team_manager.h"
 #include "tests/game/scene_support/scene_fixture.h"
@@ -304,6 +305,7 @@ TEST(PlayerController, CastingModeCollectsThreeSignsCastsThemAndCloses) {
   f.player().HandAbility(1);
   f.player().HandAbility(3);
   EXPECT_THAT(f.player().combinationList(), ElementsAre(1, 3));
+  EXPECT_EQ(animator->GetInteger(CharacterAnimation::kJutsuParameter), 3);  // each sign plays its gesture
   EXPECT_THAT(abilities.casts, IsEmpty());
   f.player().HandAbility(2);
   ASSERT_EQ(abilities.casts.size(), 1u);
