@@ -24,9 +24,11 @@
 #include "game/player/camera_table.h"
 #include "game/player/player.h"
 #include "game/player/slow_motion_manager.h"
+#include "game/player/spell_book.h"
 #include "game/player/start_scene.h"
 #include "game/scene/character_builder.h"
 #include "game/scene/shell_layout.h"
+#include "game/scene/spells_builder.h"
 #include "game/scene/team_builder.h"
 #include "game/services/kx_manager.h"
 #include "game/services/service_root.h"
@@ -43,6 +45,8 @@ struct FirstScene::SceneData {
   CameraTable cameras;
   EffectLibrary effects;
   MapSettings maps;
+  std::shared_ptr<const SpellBook> spellBook;
+  PowerLayout powers;
 };
 
 namespace {
@@ -58,7 +62,10 @@ FirstScene::SceneData LoadSceneData(engine::World& world, const engine::DataCach
   engine::Resources& resources = world.Get<engine::WorldResources>().resources();
   MapSettings maps = MapSettings::FromData(data::Document(data, "maps.json"), resources);
   maps.CheckMaps(resources, *designer.teams, materials);
-  return {std::move(designer), std::move(settings), std::move(layout), std::move(cameras), std::move(effects), maps};
+  std::shared_ptr<const SpellBook> spellBook = SpellBook::Load(data, materials, *designer.teams);
+  PowerLayout powers = PowerLayout::FromData(data::Document(data, "ui/powers.json"));
+  return {std::move(designer),  std::move(settings), std::move(layout), std::move(cameras), std::move(effects), maps,
+          std::move(spellBook), std::move(powers)};
 }
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
@@ -115,6 +122,8 @@ void FirstScene::BuildGame(engine::World& world, FirstScene& scene, const SceneD
   scene.shell = ShellBuilder::Build(world, loaded.layout);
   Game& game = *scene.shell.game;
   engine::GameObject& root = game.gameObject();
+  scene.spells = SpellsBuilder::Build(world, game, loaded.spellBook);
+  SpellsBuilder::BuildPanel(world, *scene.shell.inMatch, *loaded.spellBook, loaded.powers, scene.spells);
 
   scene.pitch = PitchBuilder::Build(world, &root, data);
   scene.playerTeam = &TeamBuilder::Build(world, &root, TeamSide::Player, scene.pitch, data.pitch);

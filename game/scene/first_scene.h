@@ -11,7 +11,9 @@
 ///   2. the progress store (DataManager), the resources manager (maps, kit colours, effects) and
 ///      the slow-motion manager;
 ///   3. the game shell (ShellBuilder): the root object "Game" with its menus, HUD and half-time
-///      screen; the game's first frame enters Home and creates the first arena map;
+///      screen; the game's first frame enters Home and creates the first arena map; on "Game"
+///      the spell table and the spell effects, under the in-match menu the casting panel and the
+///      spell banner (SpellsBuilder);
 ///   4. under "Game": the pitch and the ball (PitchBuilder), the two team managers, the referee,
 ///      the start scene's stage ("Stage", with the StartScene), the cameras (CameraRig), the
 ///      match's score and clock;
@@ -20,7 +22,8 @@
 ///      state changes first).
 /// Steps 2-6 are one build scope: every creation step (Awake) sees the whole scene.
 ///
-/// Data: data/match.json (MatchSettings), data/ui (ShellLayout), the designer records
+/// Data: data/match.json (MatchSettings), data/ui (ShellLayout, PowerLayout), spells.json and
+/// spell_effects.json (SpellBook), the designer records
 /// (DesignerData: teams, kits, pitch, ball), cameras.json, effects.json, maps.json and the
 /// resources under data/resources. A bad file throws DataError naming it before anything of the
 /// game is created.
@@ -36,6 +39,7 @@
 #include "game/scene/match_settings.h"
 #include "game/scene/pitch_builder.h"
 #include "game/scene/shell_builder.h"
+#include "game/scene/spells_builder.h"
 
 namespace engine {
 class Animator;
@@ -85,6 +89,8 @@ struct FirstScene {
   ResourcesManager* resources = nullptr;
   SlowMotionManager* slowMotion = nullptr;
   ShellScene shell;
+  /// The spell table and spell effects on "Game", the casting panel and the spell banner.
+  SpellsScene spells;
   PitchScene pitch;
   CameraRig cameras;
   TeamManager* playerTeam = nullptr;
