@@ -8,10 +8,15 @@
 //   physics_share     fraction of that wall time inside the physics system's step, contact
 //                     callbacks included (two systems stamp the clock around it, same frames)
 //   allocs_per_frame  allocations (Bullet's included) per steady frame: the match Playing before
-//                     and after the frame, casting mode closed (target 0)
+//                     and after the frame, casting mode closed, outside the casts' frames (target 0)
+//                     (the casts' frames: casting mode open before or after the frame, and the
+//                     kCastWindow scaled seconds after it closes, in which the spell runs; their
+//                     allocations are BM_CastAllocations' allocs_per_cast)
+//   casts_per_match   combinations the autopilot entered in full, per measured match
 //   frame_us_mean, measured_frames, steady_frames, matches, goals_per_match, errors
 // SHURIKEN_BENCH_SMOKE=1 measures one match instead of five. SHURIKEN_ALLOC_STACKS=1 also
-// prints the call stacks of the steady frames' allocations to stderr, busiest first.
+// prints the call stacks of the allocations of the steady frames and of the casts' frames in steady
+// play to stderr, busiest first.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,7 @@
 #include "game/match/game.h"
 #include "game/match/match_manager.h"
 #include "game/player/player.h"
+#include "game/scene/autopilot.h"
 #include "game/scene/first_scene.h"
 #include "game/scene/match_observer.h"
 
@@ -40,6 +46,10 @@ using Clock = std::chrono::steady_clock;
 
 // Bullet's allocations are counted too: the hook goes in before any Bullet object exists.
 const bool kBulletCounted = engine::testing::HookBulletAllocator();
+
+/// Scaled seconds after casting mode closes that still belong to the cast: the longest spell
+/// chain and effect lifetime (a fire wall's 5 s and shrink, an ice wall's life) end before.
+constexpr double kCastWindow = 8.0;
 
 void BM_HeadlessMatch(benchmark::State& state) {
   const int measuredMatches = engine::testing::BenchSmokeRun() ? 1 : 5;
@@ -69,6 +79,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
     long frames = 0;
     long steadyFrames = 0;
     long allocations = 0;
+    double castWindowEnd = -1.0;
+    const int castsBefore = headless.autopilot().taps().casts;
     int goals = 0;
     std::optional<engine::testing::AllocationStacks> stacks;
     if (const char* wanted = std::getenv("SHURIKEN_ALLOC_STACKS"); wanted && *wanted && *wanted != '0') {
@@ -79,6 +91,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
       while (game.state() != Korvath::AGame::States::Playing) headless.Step();
       while (game.state() == Korvath::AGame::States::Playing) {
         const bool steadyBefore = steady();
+        const bool castingBefore = player.castingPower;
         const double physicsBefore = clock.seconds();
         if (stacks && steadyBefore) stacks->Resume();
         engine::testing::AllocationCounter counter;
@@ -90,10 +103,13 @@ void BM_HeadlessMatch(benchmark::State& state) {
         wall += std::chrono::duration<double>(end - start).count();
         physics += clock.seconds() - physicsBefore;
         ++frames;
-        if (steadyBefore && steady()) {
+        const double now = headless.world().time().time();
+        if (castingBefore || player.castingPower) castWindowEnd = now + kCastWindow;
+        const bool castFrame = now <= castWindowEnd;  // BM_CastAllocations counts these
+        if (!castFrame && steadyBefore && steady()) {
           ++steadyFrames;
           allocations += counter.count();
-        } else if (stacks && steadyBefore) {
+        } else if (stacks && steadyBefore && !castFrame) {
           stacks->DiscardSinceResume();  // the frame left steady play (a goal, the end)
         }
       }
@@ -109,6 +125,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
     state.counters["physics_share"] = wall > 0.0 ? physics / wall : 0.0;
     state.counters["allocs_per_frame"] =
         steadyFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
+    const int casts = headless.autopilot().taps().casts - castsBefore;
+    state.counters["casts_per_match"] = static_cast<double>(casts) / measuredMatches;
     state.counters["frame_us_mean"] = frames > 0 ? wall / static_cast<double>(frames) * 1e6 : 0.0;
     state.counters["measured_frames"] = static_cast<double>(frames);
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);

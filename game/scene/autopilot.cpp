@@ -21,10 +21,14 @@
 #include "game/match/menu_home.h"
 #include "game/match/menu_lose.h"
 #include "game/match/menu_win.h"
+#include "game/player/ability_controller.h"
 #include "game/player/action_button.h"
 #include "game/player/half_time_ui.h"
+#include "game/player/hand_button.h"
 #include "game/player/player.h"
 #include "game/player/player_ui.h"
+#include "game/player/power_button.h"
+#include "game/player/spell_dictionary.h"
 #include "game/scene/first_scene.h"
 #include "game/services/house_ad_card_screen.h"
 #include "game/teams/base_character.h"
@@ -89,6 +93,9 @@ void Autopilot::Reseed(std::uint64_t matchSeed) {
   _tapKind = TapKind::None;
   _tapButton.Reset();
   _aimFor.Reset();
+  _picker.Reset();
+  _cast.reset();
+  _signsEntered = 0;
 }
 
 double Autopilot::Now() const { return world().time().realtimeSinceStartup(); }
@@ -105,6 +112,9 @@ Autopilot::Screen Autopilot::CurrentScreen() const {
   if (Shown(shell.lose)) return Screen::Lose;
   if (!Shown(shell.inMatch)) return Screen::Nothing;
   if (_abandon) return Screen::Back;
+  if (_scene->player->castingPower) {
+    return _scene->spells.panel && Shown(_scene->spells.panel) ? Screen::Casting : Screen::Nothing;
+  }
   const MatchState state = _scene->match->matchState();
   if (state == MatchState::HalfTime && Shown(shell.halfTime)) return Screen::HalfTime;
   if (state == MatchState::Engagement) return Screen::KickOff;
@@ -135,7 +145,14 @@ void Autopilot::TapWhenDue() {
   if (!button) return;
   const bool lands = button->IsInteractable();
   button->Click();
-  if (!lands) return;
+  if (lands) {
+    Landed(kind);
+  } else if (kind == TapKind::Power || kind == TapKind::Sign) {
+    _cast.reset();  // the cast is off; an open panel is finished with whatever buttons are left
+  }
+}
+
+void Autopilot::Landed(TapKind kind) {
   switch (kind) {
     case TapKind::Play:
       ++_taps.play;
@@ -166,6 +183,17 @@ void Autopilot::TapWhenDue() {
       break;
     case TapKind::Tackle:
       ++_taps.tackle;
+      break;
+    case TapKind::Power:
+      ++_taps.power;
+      break;
+    case TapKind::Sign:
+      ++_taps.signs;
+      if (_cast && ++_signsEntered == _cast->signs.size()) {
+        ++_taps.casts;
+        _picker.Cast(*_cast);
+        _cast.reset();
+      }
       break;
     case TapKind::None:
       break;
@@ -219,6 +247,9 @@ void Autopilot::Update() {
     case Screen::Play:
       PlayPitch();
       break;
+    case Screen::Casting:
+      EnterSigns();
+      break;
     case Screen::Nothing:
       PlanMenuTap(nullptr, {}, TapKind::None);
       break;
@@ -228,9 +259,12 @@ void Autopilot::Update() {
 
 void Autopilot::PlayPitch() {
   if (_tapKind != TapKind::None && _tapKind != TapKind::Pass && _tapKind != TapKind::Shoot &&
-      _tapKind != TapKind::Tackle) {
+      _tapKind != TapKind::Tackle && _tapKind != TapKind::Power) {
     PlanMenuTap(nullptr, {}, TapKind::None);
   }
+  // Back in play with a cast still planned and no power tap on its way: casting mode closed
+  // before the third sign.
+  if (_cast && _tapKind != TapKind::Power) _cast.reset();
   BaseCharacter* controlled = _scene->player->Character();
   if (!controlled) {
     LiftThumb();
@@ -241,13 +275,63 @@ void Autopilot::PlayPitch() {
     _nextLook = now + Draw(_settings.reaction);
     const bool lapse = _random.Value() < _settings.lapseChance;
     if (!lapse) _plan = Look(*controlled);
-    if (_plan.action != TapKind::None && _tapKind == TapKind::None) {
+    if (_tapKind == TapKind::None && !lapse && ConsiderCast(*controlled, now)) {
+      // The power button's tap is planned; the action waits for the next look.
+    } else if (_plan.action != TapKind::None && _tapKind == TapKind::None) {
       _tapKind = _plan.action;
       _tapButton = ActionButtonFor(_plan.action);
       _tapDue = now + Draw(_settings.actionTap);
     }
   }
   MoveThumb(_plan.stick);
+}
+
+// ---- Powers ----
+
+bool Autopilot::ConsiderCast(BaseCharacter& controlled, double now) {
+  const PowerButton* power = _scene->shell.hud->powerUI.Get();
+  engine::ui::Button* button = power ? power->button.Get() : nullptr;
+  if (!button || !Shown(button) || !button->IsInteractable() || !_scene->spells.panel) return false;
+  if (_random.Value() >= _settings.castChance) return false;
+  const auto* abilities = dynamic_cast<const AbilityController*>(controlled.abilityController());
+  const SpellDictionary* table = _scene->spells.spellDictionary;
+  if (!abilities || !table) return false;
+  const BaseCharacter* holder = _scene->ball().currentCharacter();
+  BallHolder seen = BallHolder::Nobody;
+  if (holder == &controlled) {
+    seen = BallHolder::Self;
+  } else if (holder) {
+    seen = holder->teamSide() == controlled.teamSide() ? BallHolder::Teammate : BallHolder::Opponent;
+  }
+  _cast = _picker.Pick(*abilities, *table, seen, _random);
+  if (!_cast) return false;
+  _signsEntered = 0;
+  _tapKind = TapKind::Power;
+  _tapButton = button;
+  _tapDue = now + Draw(_settings.actionTap);
+  return true;
+}
+
+engine::ui::Button* Autopilot::SignButton(int sign) const {
+  const PowerUI& panel = *_scene->spells.panel;
+  for (const engine::Ref<HandButton>* ref : {&panel.handButtonA, &panel.handButtonB, &panel.handButtonC}) {
+    const HandButton* hand = ref->Get();
+    engine::ui::Button* button = hand ? hand->button.Get() : nullptr;
+    if (button && button->IsInteractable() && (sign == 0 || hand->HandID == sign)) return button;
+  }
+  return nullptr;
+}
+
+void Autopilot::EnterSigns() {
+  engine::ui::Button* next = nullptr;
+  if (_cast && _signsEntered < _cast->signs.size()) next = SignButton(_cast->signs[_signsEntered]);
+  // Without a cast of its own (or its next sign not on the panel), the panel is finished with
+  // the buttons still usable, so casting mode never stays open.
+  if (!next) {
+    _cast.reset();
+    next = SignButton(0);
+  }
+  PlanMenuTap(next, _settings.signTap, TapKind::Sign);
 }
 
 // ---- Looking at the pitch ----

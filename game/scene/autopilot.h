@@ -14,13 +14,20 @@
 /// and shoots once the shoot button is offered and it faces its aim point; against a holder it
 /// chases goal-side of him and tackles when near and facing him; a free ball it chases. Each
 /// look aims a little off and a few looks keep the last plan, so it is a decent player, not a
-/// perfect one. (Casting mode is left alone until the hand-sign panel exists: the power button
-/// is never pressed.)
+/// perfect one.
+/// Powers: at a look with the power button usable, and a cast worth it (CastPicker: any known
+/// spell while an opponent holds the ball, those not aimed at the holder while it holds the
+/// ball itself), it goes for a cast with chance `castChance`: it taps the power button, then,
+/// with casting mode open, the hand-sign panel's buttons of the picked combination one by one
+/// (`signTap` apart). It picks the spell cast least often in the match, so every spell the
+/// controlled characters know comes up. Casting mode closed before the third sign (a stumble)
+/// drops the cast.
 ///
 /// Every draw comes from its own generator, seeded from the match seed (`Reseed`), never from
 /// the World's: the autopilot changes no gameplay draw.
 
 #include <cstdint>
+#include <optional>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,6 +35,7 @@
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "game/scene/autopilot_casting.h"
 #include "game/scene/autopilot_settings.h"
 
 namespace engine::ui {
@@ -60,6 +68,10 @@ class Autopilot : public engine::Component {
     int pass = 0;
     int shoot = 0;
     int tackle = 0;
+    int power = 0;
+    int signs = 0;
+    /// Combinations entered in full (the third sign landed).
+    int casts = 0;
   };
 
   /// Adds the autopilot to `scene` on its own object ("Autopilot"); it acts from its first
@@ -96,10 +108,12 @@ class Autopilot : public engine::Component {
     Back,
     Pass,
     Shoot,
-    Tackle
+    Tackle,
+    Power,
+    Sign
   };
   /// What the autopilot sees at the front of the screen.
-  enum class Screen : std::uint8_t { Nothing, Advert, Home, Win, Lose, Back, HalfTime, KickOff, Play };
+  enum class Screen : std::uint8_t { Nothing, Advert, Home, Win, Lose, Back, HalfTime, KickOff, Play, Casting };
   /// The choice of one look at the pitch.
   struct Plan {
     glm::vec2 stick{0.0f};
@@ -114,6 +128,13 @@ class Autopilot : public engine::Component {
   Plan WithBall(BaseCharacter& controlled);
   Plan Defend(BaseCharacter& controlled, const BaseCharacter& holder);
   Plan Chase(BaseCharacter& controlled, const glm::vec3& target);
+  /// At a look: picks a cast and plans the power button's tap when one is worth it.
+  bool ConsiderCast(BaseCharacter& controlled, double now);
+  /// Casting mode open: plans the tap of the picked combination's next sign.
+  void EnterSigns();
+  /// The usable panel button entering `sign` (any usable one for 0), or null.
+  engine::ui::Button* SignButton(int sign) const;
+  void Landed(TapKind kind);
   engine::ui::Button* ActionButtonFor(TapKind kind) const;
   /// `direction` (world, on the ground) as a full joystick deflection, a little off aim.
   glm::vec2 Stick(const glm::vec3& direction);
@@ -142,6 +163,11 @@ class Autopilot : public engine::Component {
   bool _thumbDown = false;
   bool _abandon = false;
   Taps _taps;
+
+  CastPicker _picker;
+  /// The cast in progress: chosen at a look, entered once casting mode opens.
+  std::optional<CastPick> _cast;
+  std::size_t _signsEntered = 0;
 };
 
 }  // namespace Korvath

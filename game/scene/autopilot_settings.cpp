@@ -29,7 +29,8 @@ float Value(const engine::DataNode& parent, std::string_view key, float fallback
 AutopilotSettings AutopilotSettings::FromData(const engine::DataNode& node) {
   node.RejectUnknown({"menuPress", "advertClose", "playOn", "kickOffPass", "reaction", "actionTap", "thumbSpeed",
                       "aimErrorDegrees", "shootAngleDegrees", "shootSpread", "tackleRange", "tackleAngleDegrees",
-                      "pressureRange", "passChance", "lapseChance", "leadSeconds", "dodgeChance"});
+                      "pressureRange", "passChance", "lapseChance", "leadSeconds", "dodgeChance", "castChance",
+                      "signTap"});
   AutopilotSettings s;
   s.menuPress = Range(node, "menuPress", s.menuPress);
   s.advertClose = Range(node, "advertClose", s.advertClose);
@@ -49,6 +50,8 @@ AutopilotSettings AutopilotSettings::FromData(const engine::DataNode& node) {
   s.passChance = Value(node, "passChance", s.passChance, 0.0f, 1.0f);
   s.lapseChance = Value(node, "lapseChance", s.lapseChance, 0.0f, 1.0f);
   s.leadSeconds = Value(node, "leadSeconds", s.leadSeconds, 0.0f, 10.0f);
+  s.castChance = Value(node, "castChance", s.castChance, 0.0f, 1.0f);
+  s.signTap = Range(node, "signTap", s.signTap);
   return s;
 }
 

@@ -129,7 +129,7 @@ TEST(Autopilot, EveryScreenOfAMatchsRoadIsAnsweredByItsButtonAfterItsOwnDelay) {
   EXPECT_EQ(won ? taps.next : taps.retry, 1);
   EXPECT_EQ(taps.back, 0);
   EXPECT_GT(taps.pass + taps.shoot + taps.tackle, 0) << "it played";
-  EXPECT_FALSE(cast) << "casting mode stays closed until the hand-sign panel exists";
+  EXPECT_EQ(cast, taps.power > 0) << "casting mode opens only through the autopilot's power taps";
   EXPECT_EQ(f.errorCount(), 0u) << f.ErrorText();
 }
 
@@ -206,6 +206,8 @@ TEST(AutopilotSettings, BadValuesAreRefusedNamingTheKey) {
       {R"({"thumbSpeed": 0})", "$.thumbSpeed"},
       {R"({"tackleRange": "near"})", "$.tackleRange"},
       {R"({"aimErrorDegree": 5})", "$.aimErrorDegree"},
+      {R"({"castChance": -0.1})", "$.castChance"},
+      {R"({"signTap": {"min": 0.5, "max": 0.2}})", "$.signTap.max"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,59 @@
+// Powers in headless runs: the autopilot's casts show up in the report by spell name, only the
+// twelve spells' names appear, and over the CLI's 50-match career (soak) every spell is cast and
+// spells knock characters down.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/headless/headless_run.h"
+#include "game/player/spell_book.h"
+#include "game/teams/knock.h"
+
+namespace Korvath {
+namespace {
+
+HeadlessRunOptions Run(int matches, std::optional<int> jobs) {
+  HeadlessRunOptions options;
+  options.dataDirectory = SHURIKEN_DATA_DIR;
+  options.matches = matches;
+  options.seed = 1;
+  options.jobs = jobs;
+  options.logLevel = engine::LogLevel::Off;
+  options.version = "test";
+  return options;
+}
+
+std::set<std::string> CastNames(const RunSummary& summary) {
+  std::set<std::string> names;
+  for (const auto& [name, count] : summary.spells) {
+    EXPECT_TRUE(std::find(kSpellNames.begin(), kSpellNames.end(), name) != kSpellNames.end()) << name;
+    EXPECT_GT(count, 0) << name;
+    names.insert(name);
+  }
+  return names;
+}
+
+TEST(PowersInPlay, TheAutopilotsCastsReachTheReportByName) {
+  const RunReport report = RunHeadless(Run(4, 2));
+  const RunSummary summary = Summarise(report.matches);
+  EXPECT_EQ(summary.errors, 0u);
+  EXPECT_GE(CastNames(summary).size(), 6u) << "the autopilot varies its spells";
+}
+
+TEST(PowersInPlay, FiftyMatchesCastEverySpellAndSpellsKnockDown) {
+  const char* soak = std::getenv("SHURIKEN_SOAK");
+  if (!soak || std::string(soak) != "1") GTEST_SKIP() << "a soak test: SHURIKEN_SOAK=1";
+  // As `shuriken-cup --headless --matches 50 --seed 1`: one career.
+  const RunSummary summary = Summarise(RunHeadless(Run(50, std::nullopt)).matches);
+  EXPECT_EQ(summary.errors, 0u);
+  EXPECT_EQ(CastNames(summary), std::set<std::string>(kSpellNames.begin(), kSpellNames.end()));
+  EXPECT_GT(summary.knockdowns[static_cast<std::size_t>(KnockCause::Spell)], 0);
+}
+
+}  // namespace
+}  // namespace Korvath
