@@ -56,7 +56,7 @@ struct AutopilotSettings {
   /// How far ahead (seconds of the target's motion) the chaser aims at a moving ball or holder.
   float leadSeconds = 0.3f;
   /// Chance, at each look with the power button usable and a cast worth it, of going for a cast.
-  float castChance = 0.05f;
+  float castChance = 0.03f;
   /// From one tap to the next while entering hand signs (power button to first sign included).
   DrawRange signTap{0.2f, 0.5f};
 

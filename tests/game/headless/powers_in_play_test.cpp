@@ -17,7 +17,7 @@
 namespace Korvath {
 namespace {
 
-HeadlessRunOptions Run(int matches, std::optional<int> jobs) {
+HeadlessRunOptions RunOf(int matches, std::optional<int> jobs) {
   HeadlessRunOptions options;
   options.dataDirectory = SHURIKEN_DATA_DIR;
   options.matches = matches;
@@ -39,7 +39,7 @@ std::set<std::string> CastNames(const RunSummary& summary) {
 }
 
 TEST(PowersInPlay, TheAutopilotsCastsReachTheReportByName) {
-  const RunReport report = RunHeadless(Run(4, 2));
+  const RunReport report = RunHeadless(RunOf(4, 2));
   const RunSummary summary = Summarise(report.matches);
   EXPECT_EQ(summary.errors, 0u);
   EXPECT_GE(CastNames(summary).size(), 6u) << "the autopilot varies its spells";
@@ -49,7 +49,7 @@ TEST(PowersInPlay, FiftyMatchesCastEverySpellAndSpellsKnockDown) {
   const char* soak = std::getenv("SHURIKEN_SOAK");
   if (!soak || std::string(soak) != "1") GTEST_SKIP() << "a soak test: SHURIKEN_SOAK=1";
   // As `shuriken-cup --headless --matches 50 --seed 1`: one career.
-  const RunSummary summary = Summarise(RunHeadless(Run(50, std::nullopt)).matches);
+  const RunSummary summary = Summarise(RunHeadless(RunOf(50, std::nullopt)).matches);
   EXPECT_EQ(summary.errors, 0u);
   EXPECT_EQ(CastNames(summary), std::set<std::string>(kSpellNames.begin(), kSpellNames.end()));
   EXPECT_GT(summary.knockdowns[static_cast<std::size_t>(KnockCause::Spell)], 0);

@@ -9,12 +9,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "game/core/a_ability_controller.h"
 #include "game/player/hand_button.h"
 #include "game/player/player.h"
 #include "game/player/player_ui.h"
 #include "game/teams/base_character.h"
 #include "game/teams/team_manager.h"
+#include "tests/game/scene_support/recording_abilities.h"
 #include "tests/game/scene_support/scene_fixture.h"
 
 namespace Korvath {
@@ -22,18 +22,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-/// Stands in for the caster's spell table and records every combination it is asked to cast.
-class RecordingAbilities : public AAbilityController {
- public:
-  std::vector<glm::vec3> casts;
-  static RecordingAbilities& On(BaseCharacter& caster) {
-    auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
-    caster.SetAbilityController(&abilities);
-    return abilities;
-  }
-  void Cast(const glm::vec3& combination, BaseCharacter* /*baseCharacter*/) override { casts.push_back(combination); }
-};
 
 class HandSignPanelTest : public ::testing::Test {
  protected:

@@ -20,7 +20,6 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/joystick.h"
-#include "game/core/a_ability_controller.h"
 #include "game/match/ball_script.h"
 #include "game/match/game.h"
 #include "game/match/goal.h"
@@ -32,6 +31,7 @@
 #include "game/teams/character_animation.h"
 #include "game/teams/detector_brain.h"
 #include "game/teams/team_manager.h"
+#include "tests/game/scene_support/recording_abilities.h"
 #include "tests/game/scene_support/scene_fixture.h"
 
 namespace Korvath {
@@ -55,19 +55,6 @@ class PlayerEvents : public engine::Component {
   void OnShootPossible(bool value) { seen.push_back(value ? "shoot on" : "shoot off"); }
   void OnPowerCasted(bool value) { seen.push_back(value ? "cast open" : "cast closed"); }
   void OnControl(BaseCharacter* c) { seen.push_back("control " + (c ? c->name() : std::string("none"))); }
-};
-
-/// A spell table stand-in that records every cast.
-class RecordingAbilities : public AAbilityController {
- public:
-  std::vector<glm::vec3> casts;
-  /// Becomes `caster`'s ability controller.
-  static RecordingAbilities& On(BaseCharacter& caster) {
-    auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
-    caster.SetAbilityController(&abilities);
-    return abilities;
-  }
-  void Cast(const glm::vec3& combination, BaseCharacter* /*baseCharacter*/) override { casts.push_back(combination); }
 };
 
 /// Holds the joystick at `direction` (each axis in -1..1) by pointer drag, as a thumb would.

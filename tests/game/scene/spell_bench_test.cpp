@@ -113,6 +113,39 @@ TEST_F(SpellBenchTest, MatchingSpellsFireHalfASecondLaterAndAFourthSignIsRecorde
   EXPECT_EQ(world().errors().count(), 0u);
 }
 
+TEST_F(SpellBenchTest, ABadSpellIndexAtAMatchStopsTheCastAndLeavesTheButtonsAsTheyAre) {
+  struct Case {
+    std::vector<glm::vec3> combinations;
+    std::vector<std::int32_t> spells;
+    std::size_t effects;  // cast before the error
+    bool fails;
+  };
+  const std::int32_t speed = SpellIndex("ElectricSpeed");
+  const Case cases[] = {
+      {{{1, 2, 3}}, {99}, 0, true},                     // past the table
+      {{{1, 2, 3}}, {-1}, 0, true},                     // negative
+      {{{1, 2, 3}, {1, 2, 3}}, {speed}, 1, true},       // fewer spells than combinations
+      {{{3, 2, 1}, {1, 2, 3}}, {99, speed}, 1, false},  // a bad entry that does not match is not examined
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spells.front());
+    SCOPED_TRACE(c.fails);
+    harness.StepSeconds(6.0f);  // the last case's effects are gone
+    const std::uint64_t errors = world().errors().count();
+    buttons().combinationLists = c.combinations;
+    buttons().availableSpells = c.spells;
+    bench.launch->Click();
+    EnterSigns({1, 2, 3});
+    harness.StepSeconds(TestButtons::kCastDelay + 0.1f);
+    EXPECT_EQ(bench.spellAnim->liveEffects(), c.effects);
+    EXPECT_EQ(world().errors().count(), errors + (c.fails ? 1u : 0u));
+    EXPECT_EQ(buttons().jutsuList.size(), c.fails ? 3u : 0u);
+    EXPECT_EQ(bench.signs[0]->interactable, !c.fails);
+    buttons().jutsuList.clear();
+    for (engine::ui::Button* sign : bench.signs) sign->interactable = true;
+  }
+}
+
 TEST_F(SpellBenchTest, ASignWithoutAButtonRaisesAfterItsTriggerAndIsNotRecorded) {
   struct Case {
     int sign;
