@@ -10,7 +10,10 @@
 #include "engine/core/world.h"
 #include "engine/testing/log_capture.h"
 #include "game/player/ability_controller.h"
+#include "game/player/freeze_zone.h"
 #include "game/player/spell_anim.h"
+#include "game/player/spell_effect.h"
+#include "game/teams/automatic_controller.h"
 #include "game/teams/base_character.h"
 #include "game/teams/character_animation.h"
 #include "game/teams/status_alteration.h"
@@ -80,6 +83,39 @@ TEST(IceFreezeAlone, WithNoTargetNothingAppears) {
   stage.harness().StepSeconds(2.0f);
   EXPECT_EQ(stage.spells().projectileType, ProjectileType::Ice);
   EXPECT_EQ(stage.spells().liveEffects(), 0u);
+}
+
+// The freezing part of an effect: every character whose contact zone it meets loses its
+// computer control for the template's time, except those of the side it spares (none for the
+// shipped freezing effect, whose marker is Default).
+TEST(FreezeZone, FreezesTheCharactersOfAnotherSideThanItsMarker) {
+  struct Case {
+    TeamSide spared;
+    bool mateFrozen;
+  };
+  for (const Case& c : {Case{TeamSide::Default, true}, Case{TeamSide::Player, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.spared));
+    SpellStage stage;
+    stage.PlaceCaster();
+    BaseCharacter& mate = stage.character(TeamSide::Player, Role::Left);
+    BaseCharacter& opponent = stage.character(TeamSide::Enemy, Role::Left);
+    SpellStage::Place(mate, glm::vec3(0, 0, -10), 0.0f);
+    SpellStage::Place(opponent, glm::vec3(1, 0, -10), 0.0f);
+    stage.harness().StepFrames(1);
+    mate.automaticController()->SetEnabled(true);
+    opponent.automaticController()->SetEnabled(true);
+    SpellEffect& frost =
+        stage.spells().Spawn(stage.spells().iceFreezePrefab, glm::vec3(0.5f, 0, -10), glm::quat(1, 0, 0, 0));
+    frost.gameObject().GetComponent<FreezeZone>()->teamSide = c.spared;
+    stage.harness().StepFrames(3);
+    EXPECT_FALSE(opponent.automaticController()->enabled());
+    EXPECT_EQ(mate.automaticController()->enabled(), !c.mateFrozen);
+    const float seconds = frost.gameObject().GetComponent<FreezeZone>()->freezeSeconds;
+    stage.spells().Return(frost);
+    stage.harness().StepSeconds(seconds + 0.1f);
+    EXPECT_TRUE(opponent.automaticController()->enabled());
+    EXPECT_TRUE(mate.automaticController()->enabled());
+  }
 }
 
 // ---- Fire jump ----
