@@ -10,6 +10,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -18,6 +19,8 @@
 #include "game/match/ball_script.h"
 #include "game/match/goal.h"
 #include "game/match/goal_keeper.h"
+#include "game/teams/automatic_controller.h"
+#include "game/teams/base_character.h"
 #include "tests/game/match/pitch_helpers.h"
 #include "tests/game/support/match_fixture.h"
 #include "tests/game/support/match_stand_in.h"
@@ -99,6 +102,46 @@ TEST(Goal, OneEntryIsOneGoalAndStayingInsideCountsNothingMore) {
   ShootAtGoal(w, TeamSide::Enemy, 1.5f);
   EXPECT_TRUE(StepUntilGoal(w, 3.0f));
   EXPECT_EQ(w.match().goals.size(), 2u);
+}
+
+TEST(Goal, ABallCarriedIntoTheCageByItsHolderCountsLikeAShot) {
+  MatchFixture w(PitchOnly());
+  w.SpawnTeams();
+  StandKeeperAside(w, TeamSide::Enemy);
+  BaseCharacter& carrier = w.character(TeamSide::Player, Role::Center);
+  // Everyone else stands on the touchline, out of the way, with computer control off.
+  float touchline = -12.0f;
+  for (TeamSide side : {TeamSide::Player, TeamSide::Enemy}) {
+    for (Role role : {Role::Left, Role::Center, Role::Right}) {
+      BaseCharacter& c = w.character(side, role);
+      c.automaticController()->SetEnabled(false);
+      if (&c != &carrier) c.transform().SetPosition(glm::vec3(16.0f, 0.0f, touchline += 3.0f));
+    }
+  }
+  const glm::vec3 line = w.data().pitch.GoalLineCentre(TeamSide::Enemy);
+  const glm::vec3 inward = -w.data().pitch.GoalFacing(TeamSide::Enemy);  // from the pitch into the cage
+  carrier.transform().SetPositionAndRotation(line - inward * 3.0f, engine::Transform::LookRotation(inward));
+  PlaceBall(w, carrier.ballContainer()->transform().position());
+  w.ball().CatchBy(&carrier);  // caught free: nobody held it before
+  w.match().SetMatchState(MatchState::Playing);
+  w.harness().StepSeconds(0.4f);  // the catch glide ends
+  ASSERT_TRUE(w.match().goals.empty());
+  ASSERT_EQ(w.ball().currentCharacter(), &carrier);
+  ASSERT_EQ(w.ball().lastCharacter(), nullptr);
+
+  // The holder walks in, ball in its hands, until it stands well inside the cage.
+  const glm::vec3 inside = line + inward * (w.data().pitch.goal.depth - 0.6f);
+  for (int step = 0; step < 60 && w.match().goals.empty(); ++step) {
+    const glm::vec3 at = glm::mix(line - inward * 3.0f, inside, static_cast<float>(step + 1) / 60.0f);
+    carrier.transform().SetPosition(at);
+    w.harness().StepFrames(1);
+  }
+  ASSERT_EQ(w.match().goals.size(), 1u);
+  EXPECT_EQ(w.match().goals[0], TeamSide::Enemy);
+  EXPECT_EQ(w.ball().currentCharacter(), &carrier);  // the goal does not look at who holds it
+  EXPECT_EQ(LiveCamera(w), "GoalCam");
+  EXPECT_EQ(w.cameras().cameras.at("GoalCam")->follow.Get(), &carrier.gameObject());
+  EXPECT_EQ(w.world().errors().count(), 0u);
 }
 
 TEST(Goal, BallThatMissesTheMouthNeverCounts) {
