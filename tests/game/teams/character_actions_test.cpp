@@ -15,7 +15,6 @@
 #include "engine/render/renderer.h"
 #include "engine/testing/expect.h"
 #include "engine/testing/log_capture.h"
-#include "game/core/a_ability_controller.h"
 #include "game/core/team_data.h"
 #include "game/match/ball_script.h"
 #include "game/match/goal.h"
@@ -24,6 +23,7 @@
 #include "game/teams/character_animation.h"
 #include "game/teams/status_alteration.h"
 #include "game/teams/team_manager.h"
+#include "tests/game/scene_support/recording_abilities.h"
 #include "tests/game/support/match_stand_in.h"
 #include "tests/game/support/player_stand_in.h"
 #include "tests/game/teams/team_test_support.h"
@@ -378,19 +378,11 @@ TEST(CharacterActions, AnyStumbleShowsThePickUpEffectAboveItForFiveSecondsAndClo
   EXPECT_EQ(f.player().leaveCastCount, 1);
 }
 
-/// A spell table stand-in that records each cast with its caster.
-class RecordingAbilities : public AAbilityController {
- public:
-  std::vector<std::pair<glm::vec3, BaseCharacter*>> casts;
-  void Cast(const glm::vec3& combination, BaseCharacter* caster) override { casts.emplace_back(combination, caster); }
-};
-
 TEST(CharacterActions, CastingHandsTheCombinationToItsAbilitiesEmptiesTheChargeAndReturnsToScaledTime) {
   MatchFixture f(QuietOptions());
   SpawnQuietly(f, false);
   BaseCharacter& caster = f.character(TeamSide::Player, Role::Right);
-  auto& abilities = caster.gameObject().AddComponent<RecordingAbilities>();
-  caster.SetAbilityController(&abilities);
+  RecordingAbilities& abilities = RecordingAbilities::On(caster);
   TeamManager& team = f.team(TeamSide::Player);
   for (int i = 0; i < 4; ++i) team.MakeSoccerAction(SoccerAction::Pass);
   f.team(TeamSide::Enemy).MakeSoccerAction(SoccerAction::Shoot);
@@ -399,9 +391,8 @@ TEST(CharacterActions, CastingHandsTheCombinationToItsAbilitiesEmptiesTheChargeA
   engine::testing::LogCapture log(f.world().log());
 
   caster.CastSpell(glm::vec3(2, 1, 3));
-  ASSERT_EQ(abilities.casts.size(), 1u);
-  EXPECT_EQ(abilities.casts[0].first, glm::vec3(2, 1, 3));
-  EXPECT_EQ(abilities.casts[0].second, &caster);
+  EXPECT_THAT(abilities.casts, ElementsAre(glm::vec3(2, 1, 3)));
+  EXPECT_THAT(abilities.casters, ElementsAre(&caster));
   EXPECT_EQ(team.PowerCharge(), 0.0f);
   EXPECT_EQ(f.team(TeamSide::Enemy).PowerCharge(), 1.0f);  // the other side keeps its charge
   EXPECT_EQ(caster.characterAnimation()->animator()->updateMode(), engine::AnimatorUpdateMode::Scaled);
