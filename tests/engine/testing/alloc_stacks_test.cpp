@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace engine::testing::test {
@@ -19,9 +20,10 @@ namespace {
 
 [[gnu::noinline]] void AllocateFromSecondSite(int times) {
   for (int i = 0; i < times; ++i) {
-    void* p = std::malloc(48);
+    // operator new: under AddressSanitizer malloc belongs to the sanitizer and is not seen.
+    void* p = ::operator new(48);
     asm volatile("" : : "r"(p) : "memory");
-    std::free(p);
+    ::operator delete(p);
   }
 }
 
