@@ -29,13 +29,7 @@ void ContactTracker::BeginStep() {
   _events.clear();
 }
 
-void ContactTracker::AddPoint(ColliderKey a, ColliderKey b, bool trigger, const glm::vec3& point,
-                              const glm::vec3& normalTowardsA, float separation) {
-  glm::vec3 normal = normalTowardsA;
-  if (b.serial < a.serial) {
-    std::swap(a, b);
-    normal = -normal;
-  }
+TrackedPair& ContactTracker::Arrive(ColliderKey a, ColliderKey b, bool trigger) {
   const std::uint64_t key = PairKey(a.serial, b.serial);
   if (_arrived.empty() || _arrived.back().key != key) {
     _order.push_back(Arrival{key, static_cast<std::uint32_t>(_arrived.size())});
@@ -45,9 +39,24 @@ void ContactTracker::AddPoint(ColliderKey a, ColliderKey b, bool trigger, const 
     pair.b = b;
     pair.trigger = trigger;
   }
-  TrackedPair& pair = _arrived.back();
+  return _arrived.back();
+}
+
+void ContactTracker::AddPoint(ColliderKey a, ColliderKey b, bool trigger, const glm::vec3& point,
+                              const glm::vec3& normalTowardsA, float separation) {
+  glm::vec3 normal = normalTowardsA;
+  if (b.serial < a.serial) {
+    std::swap(a, b);
+    normal = -normal;
+  }
+  TrackedPair& pair = Arrive(a, b, trigger);
   if (pair.pointCount < Collision::kMaxContacts)
     pair.points[pair.pointCount++] = ContactPoint{point, normal, separation};
+}
+
+void ContactTracker::AddPair(ColliderKey a, ColliderKey b, bool trigger) {
+  if (b.serial < a.serial) std::swap(a, b);
+  Arrive(a, b, trigger);
 }
 
 void ContactTracker::Finish() {

@@ -45,6 +45,8 @@ class ContactTracker {
   /// Adds a touching point between `a` and `b` (any order); `normalTowardsA` points from b to a.
   void AddPoint(ColliderKey a, ColliderKey b, bool trigger, const glm::vec3& point, const glm::vec3& normalTowardsA,
                 float separation);
+  /// Adds a touching pair without points (a trigger pair decided by a shape test).
+  void AddPair(ColliderKey a, ColliderKey b, bool trigger);
   /// Merges the points into pairs and derives the events: Exit (pair gone, or its trigger kind
   /// changed), Enter (new pair, or new kind), Stay (still touching). Events come in key order.
   void Finish();
@@ -60,6 +62,9 @@ class ContactTracker {
     std::uint64_t key;
     std::uint32_t index;  // into _arrived, so that sorting keeps arrival order within a key
   };
+
+  /// The pair of `a` and `b` (a has the lower serial) as the latest arrival.
+  TrackedPair& Arrive(ColliderKey a, ColliderKey b, bool trigger);
 
   std::vector<TrackedPair> _arrived;
   std::vector<Arrival> _order;

@@ -108,6 +108,17 @@ void PhysicsScene::CollectContacts() {
       _contacts.AddPoint(keyA, keyB, trigger, where, ToGlm(point.m_normalWorldOnB), point.getDistance());
     }
   }
+  // Trigger pairs decided by a shape test: no manifold, no points.
+  for (const TriggerDispatcher::Touch& touch : _dispatcher->touchingTriggers()) {
+    const int slotA = ColliderSlotOf(*touch.first, -1);
+    const int slotB = ColliderSlotOf(*touch.second, -1);
+    if (slotA < 0 || slotB < 0) continue;
+    const ColliderSlot& a = _colliders[static_cast<std::size_t>(slotA)];
+    const ColliderSlot& b = _colliders[static_cast<std::size_t>(slotB)];
+    if (a.body >= 0 && a.body == b.body) continue;
+    if (!(a.trigger || b.trigger) || (a.body < 0 && b.body < 0)) continue;
+    _contacts.AddPair(ColliderKey{slotA, a.serial}, ColliderKey{slotB, b.serial}, true);
+  }
   _contacts.Finish();
 }
 

@@ -65,7 +65,7 @@ StepSolver::StepSolver(int capacity) {
 }
 
 StepDispatcher::StepDispatcher(btCollisionConfiguration* configuration, int capacity)
-    : btCollisionDispatcher(configuration) {
+    : TriggerDispatcher(configuration, capacity) {
   m_manifoldsPtr.reserve(capacity);
 }
 

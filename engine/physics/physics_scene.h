@@ -38,6 +38,7 @@
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_desc.h"
+#include "engine/physics/trigger_dispatcher.h"
 
 class btEmptyShape;
 
@@ -74,8 +75,9 @@ class PairFilter final : public btOverlapFilterCallback {
   bool acceptAll = false;
 };
 
-/// Bullet's dispatcher with its list of contact manifolds reserved up front.
-class StepDispatcher final : public btCollisionDispatcher {
+/// The trigger dispatcher with its lists of contact manifolds and touching triggers reserved up
+/// front.
+class StepDispatcher final : public TriggerDispatcher {
  public:
   StepDispatcher(btCollisionConfiguration* configuration, int capacity);
 };

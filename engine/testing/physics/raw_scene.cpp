@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/layers.h"
+#include "engine/physics/trigger_dispatcher.h"
 
 namespace bench {
 
@@ -53,7 +54,7 @@ btTransform At(const glm::vec3& position) {
 
 RawScene::RawScene() {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+  _dispatcher = std::make_unique<engine::physics::TriggerDispatcher>(_configuration.get(), 256);
   _broadphase = std::make_unique<btDbvtBroadphase>();
   _filter = std::make_unique<PlanFilter>();
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
@@ -205,6 +206,14 @@ void RawScene::Step() {
 void RawScene::TrackTriggers() {
   _previous.swap(_pairs);
   _pairs.clear();
+  auto add = [this](const btCollisionObject* a, const btCollisionObject* b) {
+    const auto ia = static_cast<std::uint64_t>(a->getUserIndex());
+    const auto ib = static_cast<std::uint64_t>(b->getUserIndex());
+    _pairs.push_back(ia < ib ? (ia << 32 | ib) : (ib << 32 | ia));
+  };
+  for (const engine::physics::TriggerDispatcher::Touch& touch : _dispatcher->touchingTriggers()) {
+    add(touch.first, touch.second);
+  }
   const int manifolds = _dispatcher->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *_dispatcher->getManifoldByIndexInternal(m);
@@ -215,10 +224,7 @@ void RawScene::TrackTriggers() {
     for (int p = 0; p < manifold.getNumContacts() && !touching; ++p) {
       touching = manifold.getContactPoint(p).getDistance() <= 0.0f;
     }
-    if (!touching) continue;
-    const auto ia = static_cast<std::uint64_t>(a->getUserIndex());
-    const auto ib = static_cast<std::uint64_t>(b->getUserIndex());
-    _pairs.push_back(ia < ib ? (ia << 32 | ib) : (ib << 32 | ia));
+    if (touching) add(a, b);
   }
   std::sort(_pairs.begin(), _pairs.end());
   _pairs.erase(std::unique(_pairs.begin(), _pairs.end()), _pairs.end());

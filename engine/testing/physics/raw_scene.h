@@ -1,7 +1,9 @@
 #pragma once
 // The benchmark scene built directly on Bullet: the same bodies, settings and script as the
 // planned MatchScene (plane pitch, the project's layer plan as Bullet collision groups), added in
-// the same order, with trigger Enter/Stay/Exit derived from sorted manifold pair sets.
+// the same order, with trigger Enter/Stay/Exit derived from sorted sets of touching pairs. It
+// uses the engine's Bullet-level pieces that change what Bullet computes (the trigger dispatcher),
+// so that both sides do the same work and the comparison measures the engine's own overhead.
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +15,14 @@ class btCollisionShape;
 class btCollisionObject;
 class btRigidBody;
 class btDefaultCollisionConfiguration;
-class btCollisionDispatcher;
 class btDbvtBroadphase;
 struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+
+namespace engine::physics {
+class TriggerDispatcher;
+}
 
 namespace bench {
 
@@ -46,7 +51,7 @@ class RawScene {
   void TrackTriggers();
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
-  std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<engine::physics::TriggerDispatcher> _dispatcher;
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<btOverlapFilterCallback> _filter;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
