@@ -10,13 +10,15 @@ namespace engine {
 
 namespace {
 
-// Recycles coroutine frames by size class (multiples of 64 bytes up to 4 KiB). Frames are
-// returned to the pool of the thread that frees them; each thread's pool is released when
-// the thread ends.
+// Recycles coroutine frames by size class (multiples of 64 bytes up to 4 KiB). A class that
+// runs dry gets about 4 KiB of frames at once (each its own allocation), so that a new peak of
+// routines alive at once in play finds frames made while warming up. Frames are returned to
+// the pool of the thread that frees them; each thread's pool is released when the thread ends.
 class FramePool {
  public:
   static constexpr std::size_t kGranule = 64;
   static constexpr std::size_t kClasses = 64;
+  static constexpr std::size_t kRefillBytes = 4096;
 
   ~FramePool() {
     for (Node* head : _free) {
@@ -31,11 +33,10 @@ class FramePool {
   void* Allocate(std::size_t size) {
     const std::size_t cls = ClassOf(size);
     if (cls >= kClasses) return ::operator new(size);
-    if (Node* node = _free[cls]) {
-      _free[cls] = node->next;
-      return node;
-    }
-    return ::operator new((cls + 1) * kGranule);
+    if (!_free[cls]) Refill(cls);
+    Node* node = _free[cls];
+    _free[cls] = node->next;
+    return node;
   }
 
   void Release(void* frame, std::size_t size) noexcept {
@@ -54,6 +55,14 @@ class FramePool {
     Node* next;
   };
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+  void Refill(std::size_t cls) {
+    const std::size_t frameSize = (cls + 1) * kGranule;
+    for (std::size_t made = 0; made == 0 || (made + 1) * frameSize <= kRefillBytes; ++made) {
+      Node* node = static_cast<Node*>(::operator new(frameSize));
+      node->next = _free[cls];
+      _free[cls] = node;
+    }
+  }
   std::array<Node*, kClasses> _free{};
 };
 

@@ -14,12 +14,29 @@ constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler(World& world) : _world(world) {
-  _records.reserve(64);
-  _due.reserve(64);
+  _blocks.push_back(std::make_unique<RoutineRecord[]>(kReservedRecords));
+  _capacity = kReservedRecords;
+  _records.reserve(_capacity);
+  _free.reserve(_capacity);
+  _due.reserve(_capacity);
+}
+
+RoutineRecord& RoutineScheduler::NewRecord() {
+  if (_records.size() == _capacity) {
+    _blocks.push_back(std::make_unique<RoutineRecord[]>(_capacity));
+    _blockStart = _capacity;
+    _capacity *= 2;
+    _records.reserve(_capacity);
+    _free.reserve(_capacity);
+    _due.reserve(_capacity);
+  }
+  RoutineRecord* record = &_blocks.back()[_records.size() - _blockStart];
+  _records.push_back(record);
+  return *record;
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& record : _records) {
+  for (RoutineRecord* record : _records) {
     if (record->active && record->root) record->root.destroy();
   }
 }
@@ -32,7 +49,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     _free.pop_back();
   } else {
     index = static_cast<std::uint32_t>(_records.size());
-    _records.push_back(std::make_unique<RoutineRecord>());
+    NewRecord();
   }
   RoutineRecord& record = *_records[index];
   record.scheduler = this;
@@ -82,7 +99,7 @@ void RoutineScheduler::StopAll(const Component& owner) {
 
 std::size_t RoutineScheduler::CountOwnedBy(const Component& owner) const {
   std::size_t n = 0;
-  for (const auto& record : _records) {
+  for (const RoutineRecord* record : _records) {
     if (record->active && !record->stopRequested && record->owner == &owner) ++n;
   }
   return n;

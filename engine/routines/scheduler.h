@@ -1,6 +1,9 @@
 #pragma once
 /// Runs the routines of one World. Components start and stop routines through their own
 /// StartRoutine/StopRoutine; the World calls the Resume* passes at fixed points of a frame.
+/// Records of routines live in blocks that never move; the first block holds
+/// `kReservedRecords`, so starting and ending routines allocates nothing until more than that
+/// many run at once (coroutine frames come from their own pool, routine.h).
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +37,9 @@ struct RoutineRecord {
 
 class RoutineScheduler {
  public:
+  /// Routines that may run at once before the scheduler allocates more records.
+  static constexpr std::size_t kReservedRecords = 256;
+
   explicit RoutineScheduler(World& world);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
@@ -68,9 +74,15 @@ class RoutineScheduler {
   bool Due(const RoutineRecord& record) const;
   void Resume(std::uint32_t index);
   void Drop(std::uint32_t index);
+  /// A record for a new index: the next one of the latest block, or the first of a new block
+  /// as large as every earlier one together.
+  RoutineRecord& NewRecord();
 
   World& _world;
-  std::vector<std::unique_ptr<RoutineRecord>> _records;
+  std::vector<std::unique_ptr<RoutineRecord[]>> _blocks;
+  std::size_t _capacity = 0;             // records in all blocks
+  std::size_t _blockStart = 0;           // index of the latest block's first record
+  std::vector<RoutineRecord*> _records;  // by index; every one ever used
   std::vector<std::uint32_t> _free;
   std::vector<std::uint32_t> _due;  // scratch, reused every pass
   std::size_t _activeCount = 0;

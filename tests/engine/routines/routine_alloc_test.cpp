@@ -87,5 +87,40 @@ TEST(RoutineAllocation, SteadyPlayWithNewRoutinesEveryFrameAllocatesNothing) {
   EXPECT_EQ(h.world().errors().count(), 0u);
 }
 
+// Timers started by events (a stumble, a fall, a kick mark) pile up in busy moments: a crowd of
+// routines larger than any before must still find scheduler records and coroutine frames.
+class Timers : public Component {
+ public:
+  int fired = 0;
+
+  void StartTimers(int count) {
+    for (int i = 0; i < count; ++i) StartRoutine(After(*this, 0.1f + 0.01f * static_cast<float>(i)));
+  }
+
+ private:
+  static Routine After(Timers& self, float seconds) {
+    co_await WaitSeconds{seconds};
+    ++self.fired;
+  }
+};
+
+TEST(RoutineAllocation, APeakOfRoutinesLargerThanAnyBeforeAllocatesNothing) {
+  engine::testing::Harness h(1, 1.0f / 60.0f);
+  Timers& timers = h.world().CreateObject("Timers").AddComponent<Timers>();
+  timers.StartTimers(2);  // warm-up: two at once at most
+  h.StepSeconds(1.0f);
+  ASSERT_EQ(timers.fired, 2);
+
+  for (const int crowd : {12, 24}) {
+    SCOPED_TRACE(crowd);
+    AllocationCounter allocations;
+    timers.StartTimers(crowd);
+    h.StepSeconds(1.0f);
+    allocations.Stop();
+    EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
+  }
+  EXPECT_EQ(timers.fired, 2 + 12 + 24);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -6,6 +6,7 @@
 namespace Korvath {
 
 void PlayerStandIn::ChangeControlTo(BaseCharacter* newCharacterWithBall) {
+  if (controlRequests.size() == kKeptRequests) controlRequests.erase(controlRequests.begin());
   controlRequests.emplace_back(newCharacterWithBall);
   if (!humanPlays) return;
   if (castingPower) LeaveCastPowerUI();

@@ -4,8 +4,9 @@
 /// character's computer control enabled, the new one's disabled. With `humanPlays` false (both
 /// sides under computer control) it controls nobody and only counts the requests.
 /// CastPower opens casting mode without camera or slow motion; LeaveCastPowerUI closes it and
-/// counts.
+/// counts. It allocates nothing after construction (long benchmark runs count allocations).
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -17,9 +18,13 @@ class PlayerStandIn : public APlayer {
  public:
   /// False: nobody is controlled, whatever is asked.
   bool humanPlays = true;
-  /// Every character ChangeControlTo was asked for, in order (null entries included).
+  /// The latest `kKeptRequests` characters ChangeControlTo was asked for, oldest first (null
+  /// entries included).
+  static constexpr std::size_t kKeptRequests = 256;
   std::vector<engine::Ref<BaseCharacter>> controlRequests;
   int leaveCastCount = 0;
+
+  PlayerStandIn() { controlRequests.reserve(kKeptRequests); }
 
   void ChangeControlTo(BaseCharacter* newCharacterWithBall) override;
   void LeaveCastPowerUI() override;
