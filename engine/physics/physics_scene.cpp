@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/broadphase_settings.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/bullet_shapes.h"
 #include "engine/physics/physics_world.h"
@@ -98,6 +99,7 @@ PhysicsScene::PhysicsScene(PhysicsWorld& owner, const glm::vec3& gravity)
   _dispatcher = std::make_unique<StepDispatcher>(_configuration.get(), kManifoldCapacity);
   _compounds.Register(*_dispatcher);
   _broadphase = std::make_unique<btDbvtBroadphase>();
+  ConfigureBroadphase(*_broadphase);
   btOverlappingPairCache& pairs = *_broadphase->getOverlappingPairCache();
   pairs.setOverlapFilterCallback(&_filter);
   {
@@ -117,7 +119,7 @@ PhysicsScene::PhysicsScene(PhysicsWorld& owner, const glm::vec3& gravity)
   _dynamics = std::make_unique<StepWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get(),
                                           kPredictiveCapacity);
   _dynamics->setGravity(ToBullet(gravity));
-  _emptyShape = std::make_unique<btEmptyShape>();
+  _emptyShape = MakeShapelessBodyShape();
   _colliders.reserve(64);
   _bodies.reserve(32);
   _freeColliders.reserve(64);

@@ -267,7 +267,7 @@ class PhysicsScene {
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<StepSolver> _solver;
   std::unique_ptr<StepWorld> _dynamics;
-  // The shape of bodies without solid colliders.
+  // The shape of bodies without solid colliders (MakeShapelessBodyShape).
   std::unique_ptr<btEmptyShape> _emptyShape;
   // Shapes used by compound body shapes live in collider slots, so bodies go first.
   std::vector<ColliderSlot> _colliders;

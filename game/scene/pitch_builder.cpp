@@ -135,8 +135,10 @@ GoalKeeper& BuildKeeper(World& world, GameObject& goalObject, GameObject& target
   auto& body = keeperObject.AddComponent<engine::physics::Rigidbody>();
   body.SetKinematic(true);
   body.SetUseGravity(false);
-  auto& box = keeperObject.AddComponent<engine::physics::BoxCollider>(data.size);
-  box.SetCenter(glm::vec3(0.0f, data.size.y / 2.0f, 0.0f));
+  // The keeper stands on the ground with its box above it. The box is mirrored below the ground,
+  // where nothing it meets reaches, so that it is centred on the body: a body of one centred
+  // collider, not a compound (Bullet builds compound pairs with child algorithms of their own).
+  keeperObject.AddComponent<engine::physics::BoxCollider>(glm::vec3(data.size.x, 2.0f * data.size.y, data.size.z));
 
   auto& animator = keeperObject.AddComponent<engine::Animator>();
   if (!data.animatorController.empty()) {

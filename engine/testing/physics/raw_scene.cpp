@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/broadphase_settings.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/trigger_dispatcher.h"
 
@@ -56,6 +57,7 @@ RawScene::RawScene() {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<engine::physics::TriggerDispatcher>(_configuration.get(), 256);
   _broadphase = std::make_unique<btDbvtBroadphase>();
+  engine::physics::ConfigureBroadphase(*_broadphase);
   _filter = std::make_unique<PlanFilter>();
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
