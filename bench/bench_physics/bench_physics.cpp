@@ -1,5 +1,5 @@
 // The engine's fixed step on the physics benchmark scene (ground, ball with CCD, eight
-// rotation-locked characters with trigger zones, two kinematic keepers, two goal triggers),
+// characters with rotation and height locked and trigger zones, two kinematic keepers, two goal triggers),
 // stepped at 0.02 s.
 //
 // The planned scene (plane pitch, the project's layer plan) runs against raw Bullet on the same

@@ -17,8 +17,8 @@ struct Planned {
 
 // Each row lists the planned layers it pairs with; the matrix is made symmetric from these.
 const Planned kPlan[] = {
-    {kGround, true, {kCharacters, kBall}},
-    {kCharacters, true, {kGround, kCharacters, kBall, kGoals, kKeepers, kWalls, kContactZones, kRangeZones}},
+    {kGround, true, {kBall}},
+    {kCharacters, true, {kCharacters, kBall, kGoals, kKeepers, kWalls, kContactZones, kRangeZones}},
     {kBall, true, {kGround, kCharacters, kGoals, kKeepers, kWalls, kContactZones, kRangeZones, kCageZones}},
     {kGoals, true, {kCharacters, kBall, kRangeZones}},
     {kKeepers, true, {kCharacters, kBall}},

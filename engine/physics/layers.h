@@ -16,7 +16,8 @@ class PhysicsWorld;
 
 namespace layers {
 inline constexpr int kDefault = 0;
-/// The pitch (a PlaneCollider) and other ground surfaces.
+/// The pitch (a PlaneCollider) and other ground surfaces. Field characters run with their
+/// height frozen and never touch it, so it carries only the ball (and open layers).
 inline constexpr int kGround = 8;
 /// Field characters' own bodies (tag "Character").
 inline constexpr int kCharacters = 9;

@@ -177,7 +177,9 @@ MatchScene::MatchScene(engine::World& world, SceneStyle style) : _script(std::ma
     character.transform().SetPosition(FieldLayout::CharacterStart(i));
     Rigidbody& body = character.AddComponent<Rigidbody>();
     body.SetMass(FieldLayout::kCharacterMass);
-    body.SetConstraints(engine::physics::RigidbodyConstraints::FreezeRotation);
+    // As in the game: rotation and height frozen, so the character never needs the ground.
+    body.SetConstraints(engine::physics::RigidbodyConstraints::FreezeRotation |
+                        engine::physics::RigidbodyConstraints::FreezePositionY);
     character.AddComponent<CapsuleCollider>(FieldLayout::kCharacterRadius, FieldLayout::kCharacterHeight);
     character.AddComponent<CharacterDriver>(i, *_script, ball);
     character.AddComponent<ContactCounter>(_totals);

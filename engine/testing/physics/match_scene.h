@@ -1,6 +1,6 @@
 #pragma once
 // The benchmark scene built from engine objects and components: a static ground, a ball (CCD),
-// eight characters with locked rotation and a trigger zone each, two kinematic keepers and two
+// eight characters with locked rotation and height and a trigger zone each, two kinematic keepers and two
 // goal triggers, played by MatchScript. Every contact callback is counted.
 //
 // Planned (the game's setup): the pitch is a PlaneCollider and every object sits on its layer

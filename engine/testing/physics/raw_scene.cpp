@@ -136,6 +136,7 @@ RawScene::RawScene() {
     btRigidBody* character =
         body(capsule, FieldLayout::CharacterStart(i), FieldLayout::kCharacterMass, false, layers::kCharacters);
     character->setAngularFactor(btVector3(0, 0, 0));
+    character->setLinearFactor(btVector3(1, 0, 1));
     _characters.push_back(character);
     btCollisionObject* zone = plain(zoneShape, FieldLayout::CharacterStart(i),
                                     btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,

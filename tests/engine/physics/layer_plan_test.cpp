@@ -72,8 +72,9 @@ TEST(LayerPlan, EachZoneHearsOnlyTheLayersItsListenersHandle) {
   }
 }
 
-// Which visitors rest on the plane pitch and which fall through it: only the dynamic kinds of
-// play object (goals, keepers and walls are static or kinematic, so the plan leaves them apart).
+// Which visitors rest on the plane pitch and which fall through it: only the ball among the
+// play objects (goals, keepers and walls are static or kinematic, and field characters run
+// with their height frozen, so the plan leaves them apart).
 TEST(LayerPlan, ThePitchCarriesSolidPlayObjectsAndNothingElse) {
   testing::Harness h;
   ApplyLayerPlan(Physics(h));
@@ -92,7 +93,7 @@ TEST(LayerPlan, ThePitchCarriesSolidPlayObjectsAndNothingElse) {
   for (const GameObject* o : dropped) {
     if (o->transform().position().y > 0.4f) resting.push_back(o->name());
   }
-  EXPECT_THAT(resting, UnorderedElementsAreArray({"Character", "Ball", "Default", "Open"}));
+  EXPECT_THAT(resting, UnorderedElementsAreArray({"Ball", "Default", "Open"}));
 }
 
 TEST(LayerPlan, IsSymmetricAndLeavesTheEngineDefaultUntilApplied) {
