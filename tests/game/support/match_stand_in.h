@@ -9,6 +9,7 @@
 /// many scaled seconds of Playing.
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -30,12 +31,16 @@ class MatchStandIn : public AMatchManager {
   /// The two team managers, by side (scene references).
   engine::Ref<TeamManager> playerTeam;
   engine::Ref<TeamManager> enemyTeam;
-  /// The conceding side of each goal, in order.
+  /// The conceding side of each goal, in order; room for `kReservedGoals` from construction, so
+  /// that goals in long benchmark runs allocate nothing.
+  static constexpr std::size_t kReservedGoals = 1024;
   std::vector<TeamSide> goals;
   /// Run a kick-off after each goal that does not end the match.
   bool kickOffLoop = false;
   /// Scaled seconds of Playing after which the match ends; 0: no clock.
   float matchDuration = 0.0f;
+
+  MatchStandIn() { goals.reserve(kReservedGoals); }
 
   TeamManager* GetTeamManager(TeamSide side) const override;
   int Score(TeamSide side) const;
