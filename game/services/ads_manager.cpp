@@ -347,14 +347,18 @@ void AdsManager::DisplayGDPR() {
 
 AdData AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::AdInfo& info) const {
   AdData data;
-  data.revenue = static_cast<float>(info.revenue);
-  data.country_code = _sdkConfiguration ? _sdkConfiguration->countryCode : std::string();
-  data.network_name = info.networkName;
-  data.ad_unit_id = info.adUnitIdentifier.empty() ? adUnitId : info.adUnitIdentifier;
-  data.network_placement = info.networkPlacement;
-  data.placement = info.placement;
-  data.creative_id = info.creativeIdentifier;
+  FillAdRecord(data, adUnitId, info);
   return data;
+}
+
+void AdsManager::FillAdRecord(AdData& data, const std::string& adUnitId, const sdk::AdInfo& info) const {
+  data.revenue = static_cast<float>(info.revenue);
+  AdRecordStock::Put(data.country_code, _sdkConfiguration ? std::string_view(_sdkConfiguration->countryCode) : "");
+  AdRecordStock::Put(data.network_name, info.networkName);
+  AdRecordStock::Put(data.ad_unit_id, info.adUnitIdentifier.empty() ? adUnitId : info.adUnitIdentifier);
+  AdRecordStock::Put(data.network_placement, info.networkPlacement);
+  AdRecordStock::Put(data.placement, info.placement);
+  AdRecordStock::Put(data.creative_id, info.creativeIdentifier);
 }
 
 void AdsManager::RecordRevenue(const std::string& adUnitId, const sdk::AdInfo& info,
@@ -362,7 +366,10 @@ void AdsManager::RecordRevenue(const std::string& adUnitId, const sdk::AdInfo& i
   KXManager* root = kxManager();
   AnalyticsManager* analytics = root ? root->analyticsManager() : nullptr;
   if (!analytics) return;
-  (analytics->GetSession().*list).push_back(OnAdRevenuePaidEvent(adUnitId, info));
+  std::vector<AdData>& records = analytics->GetSession().*list;
+  AdData record = analytics->TakeAdRecord();
+  FillAdRecord(record, adUnitId, info);
+  records.push_back(std::move(record));
 }
 
 void AdsManager::Update() {

@@ -76,6 +76,8 @@ class AdsManager : public BaseManager, public FullScreenAdvertState {
 
   /// The revenue record of one paid impression.
   AdData OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::AdInfo& info) const;
+  /// Sets every field of `data` from the impression (its texts keep the room they have).
+  void FillAdRecord(AdData& data, const std::string& adUnitId, const sdk::AdInfo& info) const;
 
   bool rewardedVisible() const { return _rewardedVisible; }
   bool interstitialVisible() const { return _interstitialVisible; }

@@ -75,6 +75,8 @@ SessionData& AnalyticsManager::GetSession() {
   KXManager* root = kxManager();
   if (!_appData.session) {
     SessionData& s = _appData.session.emplace();
+    s.ads_banner.reserve(kAdRecordsKept);
+    _adRecords.Fill(kAdRecordsKept);
     _sessionPlaytime = world().time().time();
     s.key = engine::platform::NewUuidV4();
     const engine::platform::AppFacts& app = world().Get<engine::platform::AppInfo>().facts();

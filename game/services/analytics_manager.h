@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "game/services/ad_record_stock.h"
 #include "game/services/analytics_records.h"
 #include "game/services/base_manager.h"
 
@@ -21,6 +22,9 @@ class AnalyticsManager : public BaseManager {
   static constexpr bool SHOW_DEBUG = false;
   /// Frames measured as load time.
   static constexpr int TIME_LOAD_NB = 10;
+  /// Paid-impression records a session keeps room for from its start (the banner list's
+  /// capacity and the stock of blank records): 64 minutes of banner refreshes every 30 s.
+  static constexpr std::size_t kAdRecordsKept = 128;
 
   ServiceRole serviceRole() const override { return ServiceRole::Analytics; }
 
@@ -41,6 +45,9 @@ class AnalyticsManager : public BaseManager {
   /// The current session, created when missing (the attribution record is refreshed each call).
   SessionData& GetSession();
   bool hasSession() const { return _appData.session.has_value(); }
+  /// A blank paid-impression record to fill (AdRecordStock::Put) and append to one of the
+  /// session's advert lists; made when the session opened while the stock lasts.
+  AdData TakeAdRecord() { return _adRecords.Take(); }
   void SessionStart();
   /// Fills and posts the session, then drops it (and the running game record).
   void SessionEnd();
@@ -76,6 +83,7 @@ class AnalyticsManager : public BaseManager {
 
   bool _onStart = false;
   AppData _appData;
+  AdRecordStock _adRecords;
   std::optional<std::size_t> _gameD;
   double _gamePlaytime = 0.0;
   double _sessionPlaytime = 0.0;

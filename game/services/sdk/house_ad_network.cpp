@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "game/services/sdk/sdk_journal.h"
@@ -132,17 +133,21 @@ void HouseAdNetwork::Load(AdKind kind, const std::string& adUnitId) {
   unit.kind = kind;
   if (unit.loading || unit.ready) return;
   unit.loading = true;
-  At(_now + _settings.loadDelaySeconds, [this, kind, adUnitId] { FinishLoad(kind, adUnitId); });
+  unit.loadingKind = kind;
+  // Units are never removed, so the entry outlives the load; the capture fits std::function's
+  // inline storage (a banner refresh schedules its load without allocating).
+  const auto* entry = &*_units.find(adUnitId);
+  At(_now + _settings.loadDelaySeconds, [this, entry] { FinishLoad(entry->second.loadingKind, entry->first); });
 }
 
 void HouseAdNetwork::FinishLoad(AdKind kind, const std::string& adUnitId) {
-  Unit& unit = _units[adUnitId];
+  Unit& unit = _units.find(adUnitId)->second;
   unit.loading = false;
   const bool filled = !_settings.failLoads && DrawFill();
   if (!filled) {
     const ErrorInfo error =
         _settings.failLoads ? ErrorInfo{kSwitchedOff, "loads are switched off"} : ErrorInfo{kNoFill, "No Fill"};
-    Verbose(fmt::format("{} {} failed to load: {}", KindName(kind), adUnitId, error.message));
+    Verbose("{} {} failed to load: {}", KindName(kind), adUnitId, error.message);
     if (kind == AdKind::Banner) {
       banner.onAdLoadFailed.Raise(adUnitId, error);
     } else {
@@ -150,7 +155,7 @@ void HouseAdNetwork::FinishLoad(AdKind kind, const std::string& adUnitId) {
     }
     return;
   }
-  Verbose(fmt::format("{} {} loaded", KindName(kind), adUnitId));
+  Verbose("{} {} loaded", KindName(kind), adUnitId);
   if (kind == AdKind::Banner) {
     BannerImpression(adUnitId);
     return;
@@ -160,8 +165,10 @@ void HouseAdNetwork::FinishLoad(AdKind kind, const std::string& adUnitId) {
 }
 
 void HouseAdNetwork::BannerImpression(const std::string& adUnitId) {
-  Unit& unit = _units[adUnitId];
-  const AdInfo info = InfoFor(AdKind::Banner, adUnitId, unit, true);
+  Unit& unit = _units.find(adUnitId)->second;
+  // The unit's own copy is refilled in place: a refresh reuses the room its texts have.
+  FillInfo(unit.bannerInfo, AdKind::Banner, adUnitId, unit, true);
+  const AdInfo& info = unit.bannerInfo;
   banner.onAdLoaded.Raise(adUnitId, info);
   banner.onAdRevenuePaid.Raise(adUnitId, info);
 }
@@ -176,7 +183,7 @@ void HouseAdNetwork::Show(AdKind kind, const std::string& adUnitId) {
                             : _card                ? ErrorInfo{kNotReady, "another advert is on screen"}
                                                    : ErrorInfo{kNotReady, "no advert loaded"};
     At(_now, [this, kind, adUnitId, error] {
-      Verbose(fmt::format("{} {} failed to display: {}", KindName(kind), adUnitId, error.message));
+      Verbose("{} {} failed to display: {}", KindName(kind), adUnitId, error.message);
       AdInfo info;
       info.adUnitIdentifier = adUnitId;
       EventsOf(kind).onAdDisplayFailed.Raise(adUnitId, error, info);
@@ -188,7 +195,7 @@ void HouseAdNetwork::Show(AdKind kind, const std::string& adUnitId) {
     Unit& unit = _units[adUnitId];
     _card = Card{kind, adUnitId, InfoFor(kind, adUnitId, unit, true), 0.0};
     const AdInfo info = _card->info;
-    Verbose(fmt::format("{} {} displayed", KindName(kind), adUnitId));
+    Verbose("{} {} displayed", KindName(kind), adUnitId);
     onCardShown.Raise(*_card);
     EventsOf(kind).onAdDisplayed.Raise(adUnitId, info);
     EventsOf(kind).onAdRevenuePaid.Raise(adUnitId, info);
@@ -205,7 +212,7 @@ void HouseAdNetwork::CloseCard() {
   FullScreenAdEvents& events = EventsOf(card.kind);
   if (card.kind == AdKind::Rewarded && fullLength)
     events.onAdReceivedReward.Raise(card.adUnitId, Reward{"coins", 1}, card.info);
-  Verbose(fmt::format("{} {} hidden", KindName(card.kind), card.adUnitId));
+  Verbose("{} {} hidden", KindName(card.kind), card.adUnitId);
   events.onAdHidden.Raise(card.adUnitId, card.info);
 }
 
@@ -232,7 +239,10 @@ void HouseAdNetwork::Pump(float unscaledSeconds) {
     }
   }
   // Fire what is due in the order it was asked for; what a handler asks for waits for a later pump.
-  std::vector<Due> due;
+  // The list of what fires keeps its capacity from pump to pump (a pump inside a handler gets
+  // its own).
+  std::vector<Due> due = std::move(_firing);
+  due.clear();
   for (auto it = _due.begin(); it != _due.end();) {
     if (it->at <= _now) {
       due.push_back(std::move(*it));
@@ -242,22 +252,29 @@ void HouseAdNetwork::Pump(float unscaledSeconds) {
     }
   }
   for (Due& d : due) d.fire();
+  due.clear();
+  _firing = std::move(due);
 }
 
 AdInfo HouseAdNetwork::InfoFor(AdKind kind, const std::string& adUnitId, Unit& unit, bool paid) {
-  if (paid) ++unit.impressions;
   AdInfo info;
-  info.adUnitIdentifier = adUnitId;
-  info.networkName = "HouseAds";
-  info.networkPlacement = fmt::format("house_{}", KindName(kind));
-  info.placement = unit.placement;
-  info.creativeIdentifier = fmt::format("house-{}-{}", KindName(kind), unit.impressions);
-  if (paid) {
-    info.revenue = kind == AdKind::Interstitial ? _settings.interstitialRevenue
-                   : kind == AdKind::Rewarded   ? _settings.rewardedRevenue
-                                                : _settings.bannerRevenue;
-  }
+  FillInfo(info, kind, adUnitId, unit, paid);
   return info;
+}
+
+void HouseAdNetwork::FillInfo(AdInfo& info, AdKind kind, const std::string& adUnitId, Unit& unit, bool paid) {
+  if (paid) ++unit.impressions;
+  info.adUnitIdentifier.assign(adUnitId);
+  info.networkName.assign("HouseAds");
+  info.networkPlacement.clear();
+  fmt::format_to(std::back_inserter(info.networkPlacement), "house_{}", KindName(kind));
+  info.placement.assign(unit.placement);
+  info.creativeIdentifier.clear();
+  fmt::format_to(std::back_inserter(info.creativeIdentifier), "house-{}-{}", KindName(kind), unit.impressions);
+  info.revenue = !paid                          ? 0.0
+                 : kind == AdKind::Interstitial ? _settings.interstitialRevenue
+                 : kind == AdKind::Rewarded     ? _settings.rewardedRevenue
+                                                : _settings.bannerRevenue;
 }
 
 void HouseAdNetwork::At(double seconds, std::function<void()> fire) { _due.push_back({seconds, std::move(fire)}); }
@@ -274,8 +291,10 @@ void HouseAdNetwork::Note(std::string_view call, std::initializer_list<JournalFi
   if (_journal) _journal->Write("ads", call, fields);
 }
 
-void HouseAdNetwork::Verbose(std::string_view line) {
-  if (_verbose) _world.log().Info(fmt::format("[HouseAds] {}", line));
+void HouseAdNetwork::Log(fmt::string_view format, fmt::format_args args) {
+  std::string line = "[HouseAds] ";
+  fmt::vformat_to(std::back_inserter(line), format, args);
+  _world.log().Info(line);
 }
 
 }  // namespace Korvath::ServiceKit::sdk

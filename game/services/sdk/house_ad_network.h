@@ -8,6 +8,8 @@
 /// Events are raised from Pump (once per frame, input phase) or from the card's presses, never
 /// inside the call that asked for them.
 
+#include <fmt/core.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -91,6 +93,10 @@ class HouseAdNetwork final : public AdMediationSdk {
     bool visible = false;
     std::string placement;
     double nextRefresh = 0.0;
+    /// The kind the load in progress was asked for.
+    AdKind loadingKind = AdKind::Interstitial;
+    /// Banners: the facts of the latest impression (events carry a reference to it).
+    AdInfo bannerInfo;
   };
   struct Due {
     double at;
@@ -102,11 +108,19 @@ class HouseAdNetwork final : public AdMediationSdk {
   void Show(AdKind kind, const std::string& adUnitId);
   void BannerImpression(const std::string& adUnitId);
   AdInfo InfoFor(AdKind kind, const std::string& adUnitId, Unit& unit, bool paid);
+  /// Sets every field of `info` (counting the impression when `paid`), reusing its texts' room.
+  void FillInfo(AdInfo& info, AdKind kind, const std::string& adUnitId, Unit& unit, bool paid);
   FullScreenAdEvents& EventsOf(AdKind kind) { return kind == AdKind::Rewarded ? rewarded : interstitial; }
   void At(double seconds, std::function<void()> fire);
   bool DrawFill();
   void Note(std::string_view call, std::initializer_list<JournalField> fields);
-  void Verbose(std::string_view line);
+  /// Logs "[HouseAds] " and the formatted line when verbose logging is on (nothing is formatted
+  /// otherwise).
+  template <class... T>
+  void Verbose(fmt::format_string<T...> format, T&&... args) {
+    if (_verbose) Log(format, fmt::make_format_args(args...));
+  }
+  void Log(fmt::string_view format, fmt::format_args args);
 
   engine::World& _world;
   HouseAdSettings _settings;
@@ -114,6 +128,7 @@ class HouseAdNetwork final : public AdMediationSdk {
   SdkJournal* _journal;
   double _now = 0.0;
   std::vector<Due> _due;
+  std::vector<Due> _firing;  ///< emptied between pumps, kept for its capacity
   std::map<std::string, Unit> _units;
   std::optional<Card> _card;
   std::string _sdkKey;
