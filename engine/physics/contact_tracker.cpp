@@ -14,17 +14,22 @@ std::uint64_t PairKey(std::uint32_t low, std::uint32_t high) {
 }  // namespace
 
 ContactTracker::ContactTracker() {
-  _arrived.reserve(kInitialCapacity);
+  _arrived.pairs.reserve(kInitialCapacity);
   _order.reserve(kInitialCapacity);
-  _current.reserve(kInitialCapacity);
-  _previous.reserve(kInitialCapacity);
+  _current.pairs.reserve(kInitialCapacity);
+  _previous.pairs.reserve(kInitialCapacity);
   _events.reserve(2 * kInitialCapacity);
+}
+
+TrackedPair& ContactTracker::PairList::Append() {
+  if (count == pairs.size()) pairs.emplace_back();
+  return pairs[count++];
 }
 
 void ContactTracker::BeginStep() {
   _previous.swap(_current);
-  _current.clear();
-  _arrived.clear();
+  _current.count = 0;
+  _arrived.count = 0;
   _order.clear();
   _events.clear();
 }
@@ -32,12 +37,13 @@ void ContactTracker::BeginStep() {
 TrackedPair& ContactTracker::Arrive(ColliderKey a, ColliderKey b, bool trigger) {
   const std::uint64_t key = PairKey(a.serial, b.serial);
   if (_arrived.empty() || _arrived.back().key != key) {
-    _order.push_back(Arrival{key, static_cast<std::uint32_t>(_arrived.size())});
-    TrackedPair& pair = _arrived.emplace_back();
+    _order.push_back(Arrival{key, static_cast<std::uint32_t>(_arrived.count)});
+    TrackedPair& pair = _arrived.Append();
     pair.key = key;
     pair.a = a;
     pair.b = b;
     pair.trigger = trigger;
+    pair.pointCount = 0;
   }
   return _arrived.back();
 }
@@ -60,43 +66,64 @@ void ContactTracker::AddPair(ColliderKey a, ColliderKey b, bool trigger) {
 }
 
 void ContactTracker::Finish() {
+  // Pairs that arrived one each and in key order are this step's pairs as they stand.
+  const bool inOrder = std::adjacent_find(_order.begin(), _order.end(), [](const Arrival& l, const Arrival& r) {
+                         return l.key >= r.key;
+                       }) == _order.end();
+  if (inOrder) {
+    _current.swap(_arrived);
+  } else {
+    MergeArrivals();
+  }
+  DeriveEvents();
+}
+
+void ContactTracker::MergeArrivals() {
   // Points of one pair that arrived apart (several manifolds) merge in arrival order.
   std::sort(_order.begin(), _order.end(),
             [](const Arrival& l, const Arrival& r) { return l.key != r.key ? l.key < r.key : l.index < r.index; });
   for (const Arrival& arrival : _order) {
-    const TrackedPair& from = _arrived[arrival.index];
-    if (_current.empty() || _current.back().key != arrival.key) {
-      _current.push_back(from);
-      continue;
+    const TrackedPair& from = _arrived.pairs[arrival.index];
+    const bool samePair = !_current.empty() && _current.back().key == arrival.key;
+    TrackedPair& pair = samePair ? _current.back() : _current.Append();
+    if (!samePair) {
+      pair.key = from.key;
+      pair.a = from.a;
+      pair.b = from.b;
+      pair.trigger = from.trigger;
+      pair.pointCount = 0;
     }
-    TrackedPair& pair = _current.back();
     for (int i = 0; i < from.pointCount && pair.pointCount < Collision::kMaxContacts; ++i) {
-      pair.points[pair.pointCount++] = from.points[i];
+      pair.points[static_cast<std::size_t>(pair.pointCount++)] = from.points[static_cast<std::size_t>(i)];
     }
   }
+}
 
+void ContactTracker::DeriveEvents() {
+  const std::span<TrackedPair> previous(_previous.pairs.data(), _previous.count);
+  const std::span<TrackedPair> current(_current.pairs.data(), _current.count);
   std::size_t p = 0;
   std::size_t c = 0;
-  while (p < _previous.size() || c < _current.size()) {
-    if (c == _current.size() || (p < _previous.size() && _previous[p].key < _current[c].key)) {
-      _events.push_back({ContactPhase::Exit, &_previous[p++]});
-    } else if (p == _previous.size() || _current[c].key < _previous[p].key) {
-      _events.push_back({ContactPhase::Enter, &_current[c++]});
-    } else if (_previous[p].trigger != _current[c].trigger) {
-      _events.push_back({ContactPhase::Exit, &_previous[p++]});
-      _events.push_back({ContactPhase::Enter, &_current[c++]});
+  while (p < previous.size() || c < current.size()) {
+    if (c == current.size() || (p < previous.size() && previous[p].key < current[c].key)) {
+      _events.push_back({ContactPhase::Exit, &previous[p++]});
+    } else if (p == previous.size() || current[c].key < previous[p].key) {
+      _events.push_back({ContactPhase::Enter, &current[c++]});
+    } else if (previous[p].trigger != current[c].trigger) {
+      _events.push_back({ContactPhase::Exit, &previous[p++]});
+      _events.push_back({ContactPhase::Enter, &current[c++]});
     } else {
-      _events.push_back({ContactPhase::Stay, &_current[c++]});
+      _events.push_back({ContactPhase::Stay, &current[c++]});
       ++p;
     }
   }
 }
 
 void ContactTracker::Clear() {
-  _arrived.clear();
+  _arrived.count = 0;
   _order.clear();
-  _current.clear();
-  _previous.clear();
+  _current.count = 0;
+  _previous.count = 0;
   _events.clear();
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collision.h"
@@ -51,7 +53,8 @@ class ContactTracker {
   /// changed), Enter (new pair, or new kind), Stay (still touching). Events come in key order.
   void Finish();
 
-  const std::vector<TrackedPair>& pairs() const { return _current; }
+  /// This step's pairs in key order; valid until the next BeginStep.
+  std::span<const TrackedPair> pairs() const { return {_current.pairs.data(), _current.count}; }
   const std::vector<ContactEvent>& events() const { return _events; }
   /// Forgets every pair (no events).
   void Clear();
@@ -62,14 +65,32 @@ class ContactTracker {
     std::uint64_t key;
     std::uint32_t index;  // into _arrived, so that sorting keeps arrival order within a key
   };
+  /// Pairs whose storage outlives the steps: the first `count` are in use, the others keep
+  /// their room (and stale points) for later steps.
+  struct PairList {
+    std::vector<TrackedPair> pairs;
+    std::size_t count = 0;
+    /// The next pair, with only its points left as they were.
+    TrackedPair& Append();
+    TrackedPair& back() { return pairs[count - 1]; }
+    bool empty() const { return count == 0; }
+    void swap(PairList& other) noexcept {
+      pairs.swap(other.pairs);
+      std::swap(count, other.count);
+    }
+  };
 
   /// The pair of `a` and `b` (a has the lower serial) as the latest arrival.
   TrackedPair& Arrive(ColliderKey a, ColliderKey b, bool trigger);
+  /// Sorts the arrivals by key and merges those of one pair into `_current`.
+  void MergeArrivals();
+  /// Compares `_current` with `_previous` (both in key order) into `_events`.
+  void DeriveEvents();
 
-  std::vector<TrackedPair> _arrived;
+  PairList _arrived;
   std::vector<Arrival> _order;
-  std::vector<TrackedPair> _current;
-  std::vector<TrackedPair> _previous;
+  PairList _current;
+  PairList _previous;
   std::vector<ContactEvent> _events;
 };
 

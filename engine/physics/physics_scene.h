@@ -143,6 +143,10 @@ struct BodySlot {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::uint32_t syncedVersion = 0;  // Transform pose version after physics last wrote or read it
+  // The rotation last read back from Bullet and the basis it came from (bit for bit): a body
+  // that did not turn is not converted again.
+  btMatrix3x3 pulledBasis{btMatrix3x3::getIdentity()};
+  glm::quat pulledRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class PhysicsScene {

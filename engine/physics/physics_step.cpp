@@ -115,9 +115,12 @@ void PhysicsScene::PushPoses(bool forStep) {
     glm::quat rotation;
     ColliderPose(*c, s, position, rotation);
     if (position == s.pushedPosition && rotation == s.pushedRotation) continue;
+    // Only physics places a standalone object: an unturned one keeps the basis it was given.
+    const bool turned = !SameBits(rotation, s.pushedRotation);
     s.pushedPosition = position;
     s.pushedRotation = rotation;
-    s.object->setWorldTransform(ToBullet(position, rotation));
+    s.object->setWorldTransform(turned ? ToBullet(position, rotation)
+                                       : btTransform(s.object->getWorldTransform().getBasis(), ToBullet(position)));
     // Active objects get their bounds in the step; sleeping static ones only here.
     if (!forStep || !s.object->isActive()) _dynamics->updateSingleAabb(s.object.get());
   }
@@ -148,7 +151,11 @@ void PhysicsScene::PullPoses() {
     } else {
       if (!b.body->isActive()) continue;
       const btTransform& pose = b.body->getWorldTransform();
-      t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+      if (!SameBits(pose.getBasis(), b.pulledBasis)) {
+        b.pulledBasis = pose.getBasis();
+        b.pulledRotation = ToGlm(pose.getRotation());
+      }
+      t.SetPositionAndRotation(ToGlm(pose.getOrigin()), b.pulledRotation);
     }
     // What the Transform now reads counts as "unmoved" before the next step.
     b.syncedVersion = t.poseVersion();
