@@ -75,6 +75,47 @@ TEST(ContactTracker, MergesPointsOfAPairAndOrientsNormalsTowardsTheLowerSerial) 
   }
 }
 
+TEST(ContactTracker, EachStepReportsOnlyItsOwnPoints) {
+  // Pair storage is reused from step to step, whether the pairs arrive in key order or not: a
+  // pair reports the points of its own step only, and a pair without points reports none.
+  struct Arrival {
+    ColliderKey a;
+    ColliderKey b;
+    int points;  // 0: a pair without points
+    float y;     // where its points are
+  };
+  struct Step {
+    std::vector<Arrival> arrivals;
+    std::vector<std::pair<int, float>> expected;  // per pair in key order: points, y of the first
+  };
+  const Step steps[] = {
+      {{{k1, k2, 4, 1.0f}, {k1, k3, 0, 0.0f}}, {{4, 1.0f}, {0, 0.0f}}},
+      {{{k1, k3, 1, 2.0f}, {k1, k2, 0, 0.0f}}, {{0, 0.0f}, {1, 2.0f}}},
+      {{{k1, k2, 2, 3.0f}, {k1, k3, 3, 4.0f}}, {{2, 3.0f}, {3, 4.0f}}},
+      {{{k3, k1, 0, 0.0f}, {k2, k1, 1, 5.0f}}, {{1, 5.0f}, {0, 0.0f}}},
+  };
+  ContactTracker t;
+  for (std::size_t s = 0; s < std::size(steps); ++s) {
+    SCOPED_TRACE(s);
+    t.BeginStep();
+    for (const Arrival& a : steps[s].arrivals) {
+      if (a.points == 0) t.AddPair(a.a, a.b, false);
+      for (int i = 0; i < a.points; ++i) t.AddPoint(a.a, a.b, false, glm::vec3(0, a.y, 0), glm::vec3(0, 1, 0), 0.0f);
+    }
+    t.Finish();
+    ASSERT_EQ(t.pairs().size(), steps[s].expected.size());
+    for (std::size_t p = 0; p < t.pairs().size(); ++p) {
+      const TrackedPair& pair = t.pairs()[p];
+      EXPECT_EQ(pair.pointCount, steps[s].expected[p].first) << "pair " << p;
+      if (pair.pointCount > 0) {
+        EXPECT_EQ(pair.points[0].point.y, steps[s].expected[p].second) << "pair " << p;
+      }
+    }
+    ASSERT_EQ(t.events().size(), 2u);
+    for (const ContactEvent& e : t.events()) EXPECT_EQ(e.phase, s == 0 ? ContactPhase::Enter : ContactPhase::Stay);
+  }
+}
+
 TEST(ContactTracker, ChangeOfTriggerKindIsAnExitAndAnEnter) {
   ContactTracker t;
   t.BeginStep();
