@@ -24,6 +24,15 @@ constexpr int kSolverCapacity = 512;
 constexpr int kManifoldCapacity = 1024;
 constexpr int kPredictiveCapacity = 64;
 constexpr int kPlaceholderProxies = 45;  // 990 pairs: a pair cache of 1024
+constexpr int kIslandObjects = 64;       // objects in one island before the island lists grow
+constexpr int kConstraintCapacity = 16;  // joints of one step in the island lists
+
+/// Orders joints by island, as Bullet's world does before solving.
+struct ByIsland {
+  bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
+    return ConstraintIsland(*a) < ConstraintIsland(*b);
+  }
+};
 
 /// Adds the pairs of a tree walk through the pair cache (and so through its filter).
 class PairCollector final : public btDbvt::ICollide {
@@ -71,10 +80,36 @@ StepDispatcher::StepDispatcher(btCollisionConfiguration* configuration, int capa
 }
 
 StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                     btCollisionConfiguration* configuration, int capacity)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+                     btCollisionConfiguration* configuration, int capacity, int manifolds)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _manifoldRoom(manifolds) {
   m_predictiveManifolds.reserve(capacity);
   m_nonStaticRigidBodies.reserve(capacity);
+  m_sortedConstraints.reserve(kConstraintCapacity);
+  ReserveIslands(kIslandObjects);
+}
+
+void StepWorld::FitIslands() {
+  const int objects = getNumCollisionObjects();
+  if (objects > _islandRoom) ReserveIslands(std::max(objects, 2 * _islandRoom));
+}
+
+void StepWorld::ReserveIslands(int objects) {
+  _islandRoom = objects;
+  ReserveIslandRoom(*m_islandManager, objects, _manifoldRoom);
+  _islands.Reserve(objects, _manifoldRoom, kConstraintCapacity);
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  m_sortedConstraints.resize(m_constraints.size());
+  for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+  m_sortedConstraints.quickSort(ByIsland());
+  btTypedConstraint** constraints = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
+  _islands.Setup(*m_constraintSolver, solverInfo, constraints, m_sortedConstraints.size(), getDebugDrawer(),
+                 getDispatcher());
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &_islands);
+  _islands.Flush();
+  m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
 
 void StepWorld::RelistBody(btRigidBody& body) {
@@ -117,7 +152,7 @@ PhysicsScene::PhysicsScene(PhysicsWorld& owner, const glm::vec3& gravity)
   }
   _solver = std::make_unique<StepSolver>(kSolverCapacity);
   _dynamics = std::make_unique<StepWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get(),
-                                          kPredictiveCapacity);
+                                          kPredictiveCapacity, kManifoldCapacity);
   _dynamics->setGravity(ToBullet(gravity));
   _emptyShape = MakeShapelessBodyShape();
   _colliders.reserve(64);
@@ -224,10 +259,12 @@ void PhysicsScene::AddToWorld(btCollisionObject& object, int layer, int body) {
   const auto mask = static_cast<int>(_owner.layerMatrix().row(layer));
   if (body < 0) {
     _dynamics->addCollisionObject(&object, group, mask);
+    _dynamics->FitIslands();
     return;
   }
   auto& rigid = static_cast<btRigidBody&>(object);
   _dynamics->addRigidBody(&rigid, group, mask);
+  _dynamics->FitIslands();
   // Bullet puts bodies without mass to sleep when they are added; kinematic ones must stay awake.
   if (_bodies[static_cast<std::size_t>(body)].kinematic) rigid.forceActivationState(DISABLE_DEACTIVATION);
 }

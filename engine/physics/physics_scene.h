@@ -35,6 +35,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/compound_algorithms.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/island_room.h"
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_desc.h"
@@ -90,13 +91,19 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
 };
 
 /// Bullet's dynamics world, except that the per-step list of predictive (swept) contacts keeps
-/// its capacity instead of being freed every step, and that a body in the world may switch
-/// between moving and static (kinematic) in place.
+/// its capacity instead of being freed every step, that a body in the world may switch
+/// between moving and static (kinematic) in place, and that the island lists of a step have room
+/// for an island of every object in the world.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
-  /// `capacity`: swept contacts and moving bodies that fit without growing a list.
+  /// `capacity`: swept contacts and moving bodies that fit without growing a list;
+  /// `manifolds`: contact manifolds of one step that fit in the island lists.
   StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-            btCollisionConfiguration* configuration, int capacity);
+            btCollisionConfiguration* configuration, int capacity, int manifolds);
+
+  /// Makes room in the island lists for one island of every object now in the world (doubling
+  /// the room when it runs short). Allocates only when it grows; run after an object enters.
+  void FitIslands();
 
   /// Lists `body` among the bodies Bullet moves when it is not static (mass 0, as kinematic
   /// bodies are) and takes it off that list otherwise, as adding it again would, for a body that
@@ -105,6 +112,15 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void createPredictiveContacts(btScalar timeStep) override;
+  /// Bullet's own solve, through `_islands`.
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+ private:
+  void ReserveIslands(int objects);
+
+  IslandSolver _islands;
+  int _islandRoom = 0;  // objects one island may hold without growing a list
+  int _manifoldRoom;
 };
 
 struct ColliderSlot {

@@ -138,6 +138,53 @@ TEST(ZeroAllocation, HoldingAndLettingGoOfABallAllocatesNothing) {
   EXPECT_EQ(w.errors().count(), 0u);
 }
 
+// Counts the contacts its body starts.
+class ContactCounter : public engine::Component {
+ public:
+  int enters = 0;
+
+ protected:
+  void OnCollisionEnter(const engine::physics::Collision& /*collision*/) override { ++enters; }
+};
+
+// Balls resting apart on the ground are each an island of their own; pushed into one touching
+// row after the warm-up, they form one island larger than any before, and that allocates nothing.
+TEST(ZeroAllocation, ALargerIslandThanEverBeforeAllocatesNothing) {
+  ASSERT_TRUE(bulletHooked);
+  constexpr int kBalls = 40;
+  engine::testing::Harness h(1, 1.0f / 60.0f);
+  engine::World& w = h.world();
+  engine::GameObject& ground = w.CreateObject("Ground");
+  ground.transform().SetPosition(glm::vec3(0, -0.5f, 0));
+  ground.AddComponent<engine::physics::BoxCollider>(glm::vec3(200, 1, 200));
+  std::vector<engine::GameObject*> balls;
+  std::vector<ContactCounter*> counters;
+  for (int i = 0; i < kBalls; ++i) {
+    engine::GameObject& ball = w.CreateObject("Ball");
+    ball.transform().SetPosition(glm::vec3(static_cast<float>(i) * 3.0f, 0.5f, 0));
+    ball.AddComponent<engine::physics::Rigidbody>();
+    ball.AddComponent<engine::physics::SphereCollider>(0.5f);
+    counters.push_back(&ball.AddComponent<ContactCounter>());
+    balls.push_back(&ball);
+  }
+  h.StepFrames(60);  // settled, still awake
+  int entersBefore = 0;
+  for (const ContactCounter* c : counters) entersBefore += c->enters;
+
+  AllocationCounter allocations;
+  for (int i = 0; i < kBalls; ++i) {
+    balls[static_cast<std::size_t>(i)]->transform().SetPosition(glm::vec3(static_cast<float>(i) * 0.98f, 0.5f, 0));
+  }
+  h.StepFrames(30);
+  allocations.Stop();
+
+  EXPECT_EQ(allocations.count(), 0) << "first allocation of " << allocations.firstSize() << " bytes";
+  int entersAfter = 0;
+  for (const ContactCounter* c : counters) entersAfter += c->enters;
+  EXPECT_GE(entersAfter - entersBefore, 2 * (kBalls - 1));  // every ball met its neighbours
+  EXPECT_EQ(w.errors().count(), 0u);
+}
+
 // Every fixed step, sets its object's scale from a triangle wave between 0 and 1.5 (a tween).
 class Pulser : public engine::Component {
  public:
