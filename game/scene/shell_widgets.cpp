@@ -24,16 +24,6 @@ engine::GameObject& Screen(engine::GameObject& parent, std::string name, bool ac
   return object;
 }
 
-engine::ui::Text& TextOn(engine::GameObject& object, std::string_view text, int fontSize, const glm::vec4& colour) {
-  auto& label = object.AddComponent<engine::ui::Text>();
-  label.text = std::string(text);
-  label.fontSize = fontSize;
-  label.alignment = engine::ui::TextAnchor::MiddleCenter;
-  label.color = colour;
-  label.raycastTarget = false;
-  return label;
-}
-
 engine::ui::Text& Label(engine::GameObject& parent, std::string name, const WidgetLayout& layout) {
   engine::GameObject& object = Element(parent, std::move(name), layout);
   engine::ui::Text& text = TextOn(object, layout.label, layout.fontSize, layout.colour);
@@ -41,8 +31,7 @@ engine::ui::Text& Label(engine::GameObject& parent, std::string name, const Widg
   return text;
 }
 
-engine::ui::Button& Button(engine::GameObject& parent, std::string name, const WidgetLayout& layout,
-                           bool active) {
+engine::ui::Button& Button(engine::GameObject& parent, std::string name, const WidgetLayout& layout, bool active) {
   engine::GameObject& object = Element(parent, std::move(name), layout);
   object.SetActive(active);
   object.AddComponent<engine::ui::Image>().color = layout.colour;

@@ -7,6 +7,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "game/services/screen_widgets.h"
+
 namespace engine {
 class GameObject;
 namespace ui {
@@ -29,8 +31,8 @@ inline constexpr glm::vec4 kLabelColour{1.0f};
 engine::GameObject& Element(engine::GameObject& parent, std::string name, const WidgetLayout& layout);
 /// A child of `parent` filling it, hidden until something shows it (unless `active`).
 engine::GameObject& Screen(engine::GameObject& parent, std::string name, bool active);
-/// A centred, non-raycast text on `object`.
-engine::ui::Text& TextOn(engine::GameObject& object, std::string_view text, int fontSize, const glm::vec4& colour);
+/// A centred, non-raycast text on `object` (the service screens' own).
+using ServiceKit::screens::TextOn;
 /// A text showing the translation of the layout's label.
 engine::ui::Text& Label(engine::GameObject& parent, std::string name, const WidgetLayout& layout);
 /// An image with a button; the layout's label (translated) is drawn over it.

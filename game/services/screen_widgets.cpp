@@ -37,16 +37,19 @@ engine::GameObject& Box(engine::GameObject& parent, std::string name, const glm:
   return engine::ui::CreateElement(parent, std::move(name), centre, centre, glm::vec2(0.0f), size).gameObject();
 }
 
-engine::ui::Text& PlainText(engine::GameObject& parent, std::string name, std::string_view text,
-                            const glm::vec2& centre, const glm::vec2& size, int fontSize) {
-  engine::GameObject& object = Box(parent, std::move(name), centre, size);
+engine::ui::Text& TextOn(engine::GameObject& object, std::string_view text, int fontSize, const glm::vec4& colour) {
   engine::ui::Text& label = object.AddComponent<engine::ui::Text>();
   label.text = std::string(text);
   label.fontSize = fontSize;
   label.alignment = engine::ui::TextAnchor::MiddleCenter;
-  label.color = kTextColour;
+  label.color = colour;
   label.raycastTarget = false;
   return label;
+}
+
+engine::ui::Text& PlainText(engine::GameObject& parent, std::string name, std::string_view text,
+                            const glm::vec2& centre, const glm::vec2& size, int fontSize) {
+  return TextOn(Box(parent, std::move(name), centre, size), text, fontSize, kTextColour);
 }
 
 engine::ui::Text& Label(engine::GameObject& parent, std::string name, std::string_view key, const glm::vec2& centre,

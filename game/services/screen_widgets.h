@@ -27,6 +27,8 @@ engine::GameObject& Canvas(engine::GameObject& parent, std::string name, int sor
 engine::GameObject& Layer(engine::GameObject& parent, std::string name, const glm::vec4& colour);
 /// A child of `size` canvas units centred at `centre` (fractions of the parent).
 engine::GameObject& Box(engine::GameObject& parent, std::string name, const glm::vec2& centre, const glm::vec2& size);
+/// A centred, non-raycast text showing `text` on `object`.
+engine::ui::Text& TextOn(engine::GameObject& object, std::string_view text, int fontSize, const glm::vec4& colour);
 /// A text whose content is the translation key `key` (an I18nElement rewrites it).
 engine::ui::Text& Label(engine::GameObject& parent, std::string name, std::string_view key, const glm::vec2& centre,
                         const glm::vec2& size, int fontSize);
