@@ -78,6 +78,9 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  /// The components whose types declare a trigger or collision callback, in the order they
+  /// were added: physics delivers contacts to these only.
+  const std::vector<Component*>& contactListeners() const { return _contactListeners; }
 
   /// Calls exposed operation `name` on every component of this object that has one.
   /// Returns how many were called.
@@ -102,6 +105,7 @@ class GameObject final : public Object {
   GameObject* _parent = nullptr;
   std::vector<GameObject*> _children;
   std::vector<std::unique_ptr<Component>> _components;
+  std::vector<Component*> _contactListeners;
   Transform _transform;
 };
 

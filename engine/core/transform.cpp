@@ -44,9 +44,17 @@ void Transform::MarkStale() {
 void Transform::Refresh() const {
   if (const Transform* p = parent()) {
     if (p->_stale) p->Refresh();
-    _worldPosition = p->_worldPosition + p->_worldRotation * (p->_worldScale * _localPosition);
-    _worldRotation = glm::normalize(p->_worldRotation * _localRotation);
-    _worldScale = p->_worldScale * _localScale;
+    if (_localPosition == glm::vec3(0.0f) && _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+        _localScale == glm::vec3(1.0f)) {
+      // Placed at the parent: what the general case gives, without its arithmetic.
+      _worldPosition = p->_worldPosition;
+      _worldRotation = glm::normalize(p->_worldRotation);
+      _worldScale = p->_worldScale;
+    } else {
+      _worldPosition = p->_worldPosition + p->_worldRotation * (p->_worldScale * _localPosition);
+      _worldRotation = glm::normalize(p->_worldRotation * _localRotation);
+      _worldScale = p->_worldScale * _localScale;
+    }
   } else {
     _worldPosition = _localPosition;
     _worldRotation = _localRotation;

@@ -381,6 +381,7 @@ void World::DestroyComponentNow(Component& component) {
   Retire(component);
   RemoveFromLists(component);
   _table.Remove(component);
+  std::erase(object._contactListeners, &component);
   std::erase_if(object._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 

@@ -3,13 +3,16 @@
 /// contact delivery is their only caller.
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 
 class ComponentCalls {
  public:
-  /// False for components whose type declares none of the contact callbacks.
-  static bool HearsContacts(const Component& c) { return c._hearsContacts; }
+  /// isActiveAndEnabled() for a component of `object`, without the call.
+  static bool Listening(const Component& c, const GameObject& object) {
+    return c._enabled && !c._destroyed && object.activeInHierarchy();
+  }
   static void TriggerEnter(Component& c, physics::Collider& other) { c.OnTriggerEnter(other); }
   static void TriggerStay(Component& c, physics::Collider& other) { c.OnTriggerStay(other); }
   static void TriggerExit(Component& c, physics::Collider& other) { c.OnTriggerExit(other); }

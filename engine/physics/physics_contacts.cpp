@@ -27,11 +27,11 @@ std::string_view TriggerCallbackName(ContactPhase phase) {
 
 void CallTrigger(World& world, GameObject& object, ContactPhase phase, Collider& other) {
   const std::string_view name = TriggerCallbackName(phase);
-  const auto& components = object.components();
+  const std::vector<Component*>& listeners = object.contactListeners();
   // By index: a callback may add components to this object.
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Component& c = *components[i];
-    if (!ComponentCalls::HearsContacts(c) || !c.isActiveAndEnabled()) continue;
+  for (std::size_t i = 0; i < listeners.size(); ++i) {
+    Component& c = *listeners[i];
+    if (!ComponentCalls::Listening(c, object)) continue;
     world.Guard(c, name, [&] {
       switch (phase) {
         case ContactPhase::Enter:
@@ -50,10 +50,10 @@ void CallTrigger(World& world, GameObject& object, ContactPhase phase, Collider&
 
 void CallCollision(World& world, GameObject& object, ContactPhase phase, const Collision& collision) {
   const bool enter = phase == ContactPhase::Enter;
-  const auto& components = object.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Component& c = *components[i];
-    if (!ComponentCalls::HearsContacts(c) || !c.isActiveAndEnabled()) continue;
+  const std::vector<Component*>& listeners = object.contactListeners();
+  for (std::size_t i = 0; i < listeners.size(); ++i) {
+    Component& c = *listeners[i];
+    if (!ComponentCalls::Listening(c, object)) continue;
     world.Guard(c, enter ? "OnCollisionEnter"sv : "OnCollisionExit"sv, [&] {
       if (enter) {
         ComponentCalls::CollisionEnter(c, collision);

@@ -230,17 +230,6 @@ bool PhysicsScene::IsDynamicBody(int body) const {
   return body >= 0 && !_bodies[static_cast<std::size_t>(body)].kinematic;
 }
 
-int PhysicsScene::ColliderSlotOf(const btCollisionObject& object, int child) const {
-  const int standalone = object.getUserIndex();
-  if (standalone >= 0) return standalone;
-  const int body = object.getUserIndex2();
-  if (body < 0 || static_cast<std::size_t>(body) >= _bodies.size()) return -1;
-  const std::vector<int>& built = _bodies[static_cast<std::size_t>(body)].built;
-  if (built.size() == 1) return built[0];
-  if (child < 0 || static_cast<std::size_t>(child) >= built.size()) return -1;
-  return built[static_cast<std::size_t>(child)];
-}
-
 Rigidbody* PhysicsScene::AttachedBody(const Collider& collider) const {
   if (collider._slot < 0) return nullptr;
   const ColliderSlot& s = _colliders[static_cast<std::size_t>(collider._slot)];

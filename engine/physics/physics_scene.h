@@ -163,6 +163,9 @@ struct BodySlot {
   // that did not turn is not converted again.
   btMatrix3x3 pulledBasis{btMatrix3x3::getIdentity()};
   glm::quat pulledRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The Transform's pose version right after the last pull (0: never pulled): unchanged at the
+  // next pull means nothing else moved the object or an ancestor since.
+  std::uint32_t pulledVersion = 0;
 };
 
 class PhysicsScene {
@@ -202,7 +205,16 @@ class PhysicsScene {
   std::size_t contactPairCount() const { return _contacts.pairs().size(); }
 
   /// The collider behind a Bullet object (for a body: its solid collider `child`), or -1.
-  int ColliderSlotOf(const btCollisionObject& object, int child) const;
+  int ColliderSlotOf(const btCollisionObject& object, int child) const {
+    const int standalone = object.getUserIndex();
+    if (standalone >= 0) return standalone;
+    const int body = object.getUserIndex2();
+    if (body < 0 || static_cast<std::size_t>(body) >= _bodies.size()) return -1;
+    const std::vector<int>& built = _bodies[static_cast<std::size_t>(body)].built;
+    if (built.size() == 1) return built[0];
+    if (child < 0 || static_cast<std::size_t>(child) >= built.size()) return -1;
+    return built[static_cast<std::size_t>(child)];
+  }
   const ColliderSlot& colliderSlot(int slot) const { return _colliders[static_cast<std::size_t>(slot)]; }
 
  private:
@@ -265,7 +277,9 @@ class PhysicsScene {
   bool Alive(const ColliderKey& key) const {
     if (key.slot < 0 || static_cast<std::size_t>(key.slot) >= _colliders.size()) return false;
     const ColliderSlot& s = _colliders[static_cast<std::size_t>(key.slot)];
-    return s.serial == key.serial && s.enabled && s.collider.Get() != nullptr;
+    // Destroying a collider frees its slot (serial 0) and enabling it again takes a new
+    // serial, so a matching enabled slot still holds the live collider.
+    return s.serial == key.serial && s.enabled;
   }
   void DeliverTrigger(ContactPhase phase, const TrackedPair& pair);
   void DeliverCollision(ContactPhase phase, const TrackedPair& pair);

@@ -93,7 +93,7 @@ void PhysicsScene::PushPoses(bool forStep) {
     if (!s.enabled) continue;
     Collider* c = s.collider.Get();
     if (!c) continue;
-    const int layer = c->layer();
+    const int layer = c->gameObject().layer();
     if (layer != s.layer) {
       s.layer = layer;  // queries use it; a body's solid pairs by the body's layer
       if (s.objectInWorld) SetFilter(*s.object, layer);
@@ -151,11 +151,19 @@ void PhysicsScene::PullPoses() {
     } else {
       if (!b.body->isActive()) continue;
       const btTransform& pose = b.body->getWorldTransform();
-      if (!SameBits(pose.getBasis(), b.pulledBasis)) {
+      const bool turned = !SameBits(pose.getBasis(), b.pulledBasis);
+      if (turned) {
         b.pulledBasis = pose.getBasis();
         b.pulledRotation = ToGlm(pose.getRotation());
       }
-      t.SetPositionAndRotation(ToGlm(pose.getOrigin()), b.pulledRotation);
+      // Untouched since the previous pull and not turned: the Transform already holds this
+      // rotation, only the position is new.
+      if (!turned && t.poseVersion() == b.pulledVersion) {
+        t.SetPosition(ToGlm(pose.getOrigin()));
+      } else {
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), b.pulledRotation);
+      }
+      b.pulledVersion = t.poseVersion();
     }
     // What the Transform now reads counts as "unmoved" before the next step.
     b.syncedVersion = t.poseVersion();

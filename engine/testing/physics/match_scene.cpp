@@ -42,14 +42,17 @@ class BallDriver : public engine::Component {
   bool resetRequested = false;
 
  protected:
+  void Awake() override { _body = gameObject().GetComponent<Rigidbody>(); }
   void FixedUpdate() override {
     if (!resetRequested && !FieldLayout::BallOut(transform().position())) return;
     resetRequested = false;
     transform().SetPosition(FieldLayout::BallStart());
-    Rigidbody& body = *gameObject().GetComponent<Rigidbody>();
-    body.SetVelocity(glm::vec3(0.0f));
-    body.SetAngularVelocity(glm::vec3(0.0f));
+    _body->SetVelocity(glm::vec3(0.0f));
+    _body->SetAngularVelocity(glm::vec3(0.0f));
   }
+
+ private:
+  engine::Ref<Rigidbody> _body;
 };
 
 class GoalSensor : public engine::Component {
@@ -74,17 +77,24 @@ class CharacterDriver : public engine::Component {
       : _index(index), _script(script), _ball(ball) {}
 
  protected:
+  // A script looks its bodies up once, not every step.
+  void Awake() override {
+    _body = gameObject().GetComponent<Rigidbody>();
+    _ballBody = _ball.GetComponent<Rigidbody>();
+  }
   void FixedUpdate() override {
-    Rigidbody& body = *gameObject().GetComponent<Rigidbody>();
+    Rigidbody& body = *_body;
     const glm::vec3 position = transform().position();
     const glm::vec3 ball = _ball.transform().position();
     const glm::vec3 run = _script.CharacterVelocity(_index, position, ball);
     body.SetVelocity(glm::vec3(run.x, body.velocity().y, run.z));
     const MatchScript::Kick kick = _script.KickBy(_index, position, ball);
-    if (kick.kick) _ball.GetComponent<Rigidbody>()->SetVelocity(kick.velocity);
+    if (kick.kick) _ballBody->SetVelocity(kick.velocity);
   }
 
  private:
+  engine::Ref<Rigidbody> _body;
+  engine::Ref<Rigidbody> _ballBody;
   int _index;
   MatchScript& _script;
   engine::GameObject& _ball;
@@ -95,11 +105,11 @@ class KeeperDriver : public engine::Component {
   KeeperDriver(int side, MatchScript& script) : _side(side), _script(script) {}
 
  protected:
-  void FixedUpdate() override {
-    gameObject().GetComponent<Rigidbody>()->MovePosition(FieldLayout::KeeperPosition(_side, _script.step() + 1));
-  }
+  void Awake() override { _body = gameObject().GetComponent<Rigidbody>(); }
+  void FixedUpdate() override { _body->MovePosition(FieldLayout::KeeperPosition(_side, _script.step() + 1)); }
 
  private:
+  engine::Ref<Rigidbody> _body;
   int _side;
   MatchScript& _script;
 };
