@@ -45,6 +45,28 @@ TEST(ContactLifecycle, DestroyingBothSidesInsideOnTriggerEnterIsSafe) {
   EXPECT_EQ(s.h.world().errors().count(), 0u);
 }
 
+// Contacts go to an object's listening components in the order they were added; one added by a
+// callback hears the rest of that delivery, and a destroyed one is gone from the next step on.
+TEST(ContactLifecycle, ListenersAddedOrDestroyedInsideCallbacksComeAndGoInOrder) {
+  TriggerScene s;
+  std::vector<std::string> heard;
+  ContactLog* added = nullptr;
+  s.goalLog->onTriggerEnter = [&](Collider& other) {
+    heard.push_back("first " + other.name());
+    if (added) return;
+    added = &s.goal.AddComponent<ContactLog>();
+    added->onTriggerEnter = [&heard](Collider& o) { heard.push_back("added " + o.name()); };
+    s.h.world().Destroy(*s.goalLog);
+  };
+  s.h.StepFrames(2);  // one fixed step: both balls enter
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(heard, std::vector<std::string>({"first First", "added First", "first Second", "added Second"}));
+  s.h.StepFrames(2);  // two more steps; the first listener was destroyed at the end of its frame
+  EXPECT_EQ(s.goal.contactListeners().size(), 1u);
+  EXPECT_EQ(added->triggerStay, 4);  // two balls, two steps
+  EXPECT_EQ(s.h.world().errors().count(), 0u);
+}
+
 TEST(ContactLifecycle, CreatingAndDisablingCollidersInsideCallbacksIsSafe) {
   TriggerScene s;
   GameObject* spawned = nullptr;
