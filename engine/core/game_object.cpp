@@ -15,7 +15,9 @@ void GameObject::SetTag(std::string tag) {
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw ArgumentOutOfRange("layer", "must be 0..31");
+  if (layer == _layer) return;
   _layer = layer;
+  world().NoteLayerChange();
 }
 
 void GameObject::SetActive(bool active) {

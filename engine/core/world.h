@@ -130,7 +130,12 @@ class World {
   /// The same for a system: "<callback> of <system> (<type>) failed: <what>".
   void ReportError(const System& system, std::string_view callback, std::string_view what);
 
+  /// Counts the layer changes of this World's objects: an unchanged count means no object
+  /// changed layer in between (physics checks layers only then).
+  std::uint64_t layerChanges() const { return _layerChanges; }
+
   // Used by GameObject and Component.
+  void NoteLayerChange() { ++_layerChanges; }
   void OnComponentAdded(Component& component);
   void ApplyActivation(GameObject& root);
   void SetComponentEnabled(Component& component, bool enabled);
@@ -197,6 +202,7 @@ class World {
   std::vector<Ref<GameObject>> _destroyScratch;
   std::vector<Ref<Component>> _componentDestroyScratch;
   int _buildDepth = 0;
+  std::uint64_t _layerChanges = 0;
 };
 
 template <class T>

@@ -40,6 +40,19 @@ struct ContactEvent {
 
 class ContactTracker {
  public:
+  /// A step's pairs in key order (they stay where they arrived).
+  class PairView {
+   public:
+    std::size_t size() const { return _pairs.size(); }
+    bool empty() const { return _pairs.empty(); }
+    const TrackedPair& operator[](std::size_t i) const { return *_pairs[i]; }
+
+   private:
+    friend class ContactTracker;
+    explicit PairView(std::span<TrackedPair* const> pairs) : _pairs(pairs) {}
+    std::span<TrackedPair* const> _pairs;
+  };
+
   ContactTracker();
 
   /// Starts a step: this step's pairs become the previous ones.
@@ -54,43 +67,39 @@ class ContactTracker {
   void Finish();
 
   /// This step's pairs in key order; valid until the next BeginStep.
-  std::span<const TrackedPair> pairs() const { return {_current.pairs.data(), _current.count}; }
+  PairView pairs() const { return PairView(_current.sorted); }
   const std::vector<ContactEvent>& events() const { return _events; }
   /// Forgets every pair (no events).
   void Clear();
 
  private:
-  /// A pair as it arrived (consecutive points of one pair share one), and its place in line.
-  struct Arrival {
-    std::uint64_t key;
-    std::uint32_t index;  // into _arrived, so that sorting keeps arrival order within a key
-  };
-  /// Pairs whose storage outlives the steps: the first `count` are in use, the others keep
-  /// their room (and stale points) for later steps.
-  struct PairList {
+  /// The pairs of one step: storage that outlives the steps (the first `count` are in use, the
+  /// others keep their room and stale points for later steps) and, once the step is finished,
+  /// the pairs in key order.
+  struct StepPairs {
     std::vector<TrackedPair> pairs;
     std::size_t count = 0;
+    std::vector<TrackedPair*> sorted;
     /// The next pair, with only its points left as they were.
     TrackedPair& Append();
     TrackedPair& back() { return pairs[count - 1]; }
     bool empty() const { return count == 0; }
-    void swap(PairList& other) noexcept {
-      pairs.swap(other.pairs);
-      std::swap(count, other.count);
+    void Reset() {
+      count = 0;
+      sorted.clear();
     }
   };
 
   /// The pair of `a` and `b` (a has the lower serial) as the latest arrival.
   TrackedPair& Arrive(ColliderKey a, ColliderKey b, bool trigger);
-  /// Sorts the arrivals by key and merges those of one pair into `_current`.
-  void MergeArrivals();
+  /// Puts the arrivals in key order; the points of a pair that arrived more than once (several
+  /// manifolds) join its first arrival, in arrival order.
+  void SortArrivals();
   /// Compares `_current` with `_previous` (both in key order) into `_events`.
   void DeriveEvents();
 
-  PairList _arrived;
-  std::vector<Arrival> _order;
-  PairList _current;
-  PairList _previous;
+  StepPairs _current;
+  StepPairs _previous;
   std::vector<ContactEvent> _events;
 };
 

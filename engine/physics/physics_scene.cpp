@@ -287,9 +287,8 @@ void PhysicsScene::SetFilter(btCollisionObject& object, int layer) {
   Recollide(object);
 }
 
-void PhysicsScene::ColliderPose(const Collider& collider, const ColliderSlot& slot, glm::vec3& position,
-                                glm::quat& rotation) const {
-  const Transform& t = collider.transform();
+void PhysicsScene::ColliderPose(const ColliderSlot& slot, glm::vec3& position, glm::quat& rotation) const {
+  const Transform& t = *slot.transform;
   rotation = t.rotation();
   position = t.position() + rotation * slot.desc.offset;
 }

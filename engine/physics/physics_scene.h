@@ -125,6 +125,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
 struct ColliderSlot {
   Ref<Collider> collider;
+  // The collider's Transform: its object outlives the slot, which is freed when the collider
+  // is destroyed.
+  const Transform* transform = nullptr;
   std::uint32_t serial = 0;  // 0 while free; a fresh one each time the collider enters physics
   bool enabled = false;      // in physics; parked otherwise
   int body = -1;             // slot of the nearest enabled body above, or -1 (static)
@@ -259,7 +262,7 @@ class PhysicsScene {
   void Recollide(btCollisionObject& object);
   /// Sets an object's broadphase group and mask for `layer`, then recollides it.
   void SetFilter(btCollisionObject& object, int layer);
-  void ColliderPose(const Collider& collider, const ColliderSlot& slot, glm::vec3& position, glm::quat& rotation) const;
+  void ColliderPose(const ColliderSlot& slot, glm::vec3& position, glm::quat& rotation) const;
 
   // ---- per step (physics_step.cpp)
   /// Applies pending structure: new objects enter the world in enable order, dirty bodies are
@@ -291,6 +294,7 @@ class PhysicsScene {
 
   PhysicsWorld& _owner;
   World& _world;
+  std::uint64_t _seenLayerChanges = 0;  // the World's layer change count at the last pose push
   glm::vec3 _gravity;
 
   // Bullet, in dependency order: each needs the ones above it and is destroyed before them.

@@ -7,6 +7,7 @@
 // did not move.
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_scene.h"
 
@@ -22,7 +23,7 @@ void PhysicsScene::Flush() {
     }
     ColliderSlot& s = _colliders[static_cast<std::size_t>(e.slot)];
     if (s.serial != e.serial || !s.object || s.objectInWorld) continue;
-    ColliderPose(*s.collider.Get(), s, s.pushedPosition, s.pushedRotation);
+    ColliderPose(s, s.pushedPosition, s.pushedRotation);
     s.object->setWorldTransform(ToBullet(s.pushedPosition, s.pushedRotation));
     s.seenVersion = s.collider.Get()->transform().poseVersion();
     AddToWorld(*s.object, s.layer, -1);
@@ -38,15 +39,17 @@ void PhysicsScene::Flush() {
 
 void PhysicsScene::PushPoses(bool forStep) {
   Flush();
+  // Layers are looked at only when some object of the World changed layer since the last push.
+  const bool layersChanged = _world.layerChanges() != _seenLayerChanges;
+  _seenLayerChanges = _world.layerChanges();
   for (std::size_t i = 0; i < _bodies.size(); ++i) {
     BodySlot& b = _bodies[i];
     if (!b.enabled) continue;
     Rigidbody* rb = b.rigidbody.Get();
     if (!rb) continue;
-    const int layer = rb->gameObject().layer();
-    if (layer != b.layer) {
-      b.layer = layer;
-      if (b.inWorld) SetFilter(*b.body, layer);
+    if (layersChanged && rb->gameObject().layer() != b.layer) {
+      b.layer = rb->gameObject().layer();
+      if (b.inWorld) SetFilter(*b.body, b.layer);
     }
     Transform& t = rb->transform();
     btRigidBody& body = *b.body;
@@ -90,30 +93,28 @@ void PhysicsScene::PushPoses(bool forStep) {
   bool rebuilt = false;
   for (std::size_t i = 0; i < _colliders.size(); ++i) {
     ColliderSlot& s = _colliders[i];
-    if (!s.enabled) continue;
-    Collider* c = s.collider.Get();
-    if (!c) continue;
-    const int layer = c->gameObject().layer();
-    if (layer != s.layer) {
-      s.layer = layer;  // queries use it; a body's solid pairs by the body's layer
-      if (s.objectInWorld) SetFilter(*s.object, layer);
+    if (!s.enabled) continue;  // an enabled slot holds a live collider
+    const Transform& t = *s.transform;
+    if (layersChanged && t.gameObject().layer() != s.layer) {
+      s.layer = t.gameObject().layer();  // queries use it; a body's solid pairs by the body's layer
+      if (s.objectInWorld) SetFilter(*s.object, s.layer);
     }
-    const Transform& t = c->transform();
     const std::uint32_t version = t.poseVersion();
     if (version == s.seenVersion) continue;
     s.seenVersion = version;
     const glm::vec3 scale = t.lossyScale();
     if (scale != s.scale) {
       s.scale = scale;
-      if (c->Describe(scale) != s.desc) {
-        Rebuild(*c);
+      Collider& c = *s.collider.Get();
+      if (c.Describe(scale) != s.desc) {
+        Rebuild(c);
         rebuilt = true;
       }
     }
     if (!s.live || !s.objectInWorld) continue;  // part of a body's shape
     glm::vec3 position;
     glm::quat rotation;
-    ColliderPose(*c, s, position, rotation);
+    ColliderPose(s, position, rotation);
     if (position == s.pushedPosition && rotation == s.pushedRotation) continue;
     // Only physics places a standalone object: an unturned one keeps the basis it was given.
     const bool turned = !SameBits(rotation, s.pushedRotation);

@@ -114,7 +114,7 @@ void PhysicsScene::UpdateAttachment(int slot) {
   if (!becameLive && flags == s.object->getUserIndex3()) return;
   if (becameLive) {
     // Back from parking: where its object is now.
-    ColliderPose(*s.collider.Get(), s, s.pushedPosition, s.pushedRotation);
+    ColliderPose(s, s.pushedPosition, s.pushedRotation);
     s.object->setWorldTransform(ToBullet(s.pushedPosition, s.pushedRotation));
     s.seenVersion = s.collider.Get()->transform().poseVersion();
     _dynamics->updateSingleAabb(s.object.get());
@@ -129,6 +129,7 @@ void PhysicsScene::Enable(Collider& collider) {
     slot = NewColliderSlot();
     ColliderSlot& s = _colliders[static_cast<std::size_t>(slot)];
     s.collider = collider;
+    s.transform = &collider.transform();
     s.scale = collider.transform().lossyScale();
     s.desc = collider.Describe(s.scale);
     s.shape = BuildBulletShape(s.desc);
@@ -392,7 +393,7 @@ void PhysicsScene::RebuildBody(int index) {
     const ColliderSlot& s = _colliders[static_cast<std::size_t>(b.built[0])];
     glm::vec3 p;
     glm::quat r;
-    ColliderPose(*s.collider.Get(), s, p, r);
+    ColliderPose(s, p, r);
     const btTransform local = toLocal * ToBullet(p, r);
     const btQuaternion q = local.getRotation();
     if (local.getOrigin().length() < kOffsetEpsilon && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f) {
@@ -407,7 +408,7 @@ void PhysicsScene::RebuildBody(int index) {
       const ColliderSlot& s = _colliders[static_cast<std::size_t>(solid)];
       glm::vec3 p;
       glm::quat r;
-      ColliderPose(*s.collider.Get(), s, p, r);
+      ColliderPose(s, p, r);
       compound.addChildShape(toLocal * ToBullet(p, r), s.shape.get());
     }
     compound.recalculateLocalAabb();  // removing children never shrinks it
