@@ -136,15 +136,21 @@ void PhysicsScene::DeliverEvents() {
   }
 }
 
+GameObject* PhysicsScene::BodyObjectAbove(const GameObject& own, int body) const {
+  if (body < 0) return nullptr;
+  GameObject* object = _bodies[static_cast<std::size_t>(body)].object;
+  return object != &own ? object : nullptr;
+}
+
 void PhysicsScene::NotifyTrigger(ContactPhase phase, Collider& self, Collider& other, const ColliderKey& selfKey,
                                  const ColliderKey& otherKey) {
   GameObject& own = self.gameObject();
   const int body = _colliders[static_cast<std::size_t>(selfKey.slot)].body;
-  const Rigidbody* rb = body >= 0 ? _bodies[static_cast<std::size_t>(body)].rigidbody.Get() : nullptr;
-  const Ref<GameObject> bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  const bool above = BodyObjectAbove(own, body) != nullptr;
   CallTrigger(_world, own, phase, other);
-  if (!bodyObject || !Alive(selfKey) || !Alive(otherKey)) return;
-  CallTrigger(_world, *bodyObject.Get(), phase, other);
+  if (!above || !Alive(selfKey) || !Alive(otherKey)) return;
+  // Looked up again: the callbacks may have destroyed the body.
+  if (GameObject* bodyObject = BodyObjectAbove(own, body)) CallTrigger(_world, *bodyObject, phase, other);
 }
 
 void PhysicsScene::DeliverTrigger(ContactPhase phase, const TrackedPair& pair) {
@@ -166,11 +172,10 @@ void PhysicsScene::NotifyCollision(ContactPhase phase, Collider& self, const Col
                                    const ColliderKey& selfKey, const ColliderKey& otherKey) {
   GameObject& own = self.gameObject();
   const int body = _colliders[static_cast<std::size_t>(selfKey.slot)].body;
-  const Rigidbody* rb = body >= 0 ? _bodies[static_cast<std::size_t>(body)].rigidbody.Get() : nullptr;
-  const Ref<GameObject> bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  const bool above = BodyObjectAbove(own, body) != nullptr;
   CallCollision(_world, own, phase, collision);
-  if (!bodyObject || !Alive(selfKey) || !Alive(otherKey)) return;
-  CallCollision(_world, *bodyObject.Get(), phase, collision);
+  if (!above || !Alive(selfKey) || !Alive(otherKey)) return;
+  if (GameObject* bodyObject = BodyObjectAbove(own, body)) CallCollision(_world, *bodyObject, phase, collision);
 }
 
 void PhysicsScene::DeliverCollision(ContactPhase phase, const TrackedPair& pair) {

@@ -290,7 +290,7 @@ void PhysicsScene::SetFilter(btCollisionObject& object, int layer) {
 void PhysicsScene::ColliderPose(const ColliderSlot& slot, glm::vec3& position, glm::quat& rotation) const {
   const Transform& t = *slot.transform;
   rotation = t.rotation();
-  position = t.position() + rotation * slot.desc.offset;
+  position = slot.desc.offset == glm::vec3(0.0f) ? t.position() : t.position() + rotation * slot.desc.offset;
 }
 
 void PhysicsScene::SetGravity(const glm::vec3& gravity) {

@@ -151,6 +151,8 @@ struct ColliderSlot {
 
 struct BodySlot {
   Ref<Rigidbody> rigidbody;
+  // The body's object: it outlives the slot, which is freed when the body is destroyed.
+  GameObject* object = nullptr;
   bool enabled = false;  // in physics; parked otherwise
   int layer = 0;
   float mass = 0.0f;
@@ -284,6 +286,8 @@ class PhysicsScene {
     // serial, so a matching enabled slot still holds the live collider.
     return s.serial == key.serial && s.enabled;
   }
+  /// The object of body slot `body` when it is not `own` (contacts reach both), else nullptr.
+  GameObject* BodyObjectAbove(const GameObject& own, int body) const;
   void DeliverTrigger(ContactPhase phase, const TrackedPair& pair);
   void DeliverCollision(ContactPhase phase, const TrackedPair& pair);
   void NotifyTrigger(ContactPhase phase, Collider& self, Collider& other, const ColliderKey& selfKey,

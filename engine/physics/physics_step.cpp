@@ -138,38 +138,38 @@ void PhysicsScene::Step(float dt) {
 
 void PhysicsScene::PullPoses() {
   for (BodySlot& b : _bodies) {
-    if (!b.enabled) continue;
-    Rigidbody* rb = b.rigidbody.Get();
-    if (!rb) continue;
-    Transform& t = rb->transform();
+    if (!b.enabled) continue;  // an enabled slot holds a live body
+    Transform& t = b.object->transform();
     if (b.kinematic) {
-      rb->_previousStepVelocity = rb->_stepStartVelocity;
-      rb->_stepStartVelocity = ToGlm(b.body->getLinearVelocity());
-      if (!rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
-      t.SetPositionAndRotation(rb->_syncedPosition, rb->_syncedRotation);
-      rb->_hasMovePosition = false;
-      rb->_hasMoveRotation = false;
+      Rigidbody& rb = *b.rigidbody.Get();
+      rb._previousStepVelocity = rb._stepStartVelocity;
+      rb._stepStartVelocity = ToGlm(b.body->getLinearVelocity());
+      if (!rb._hasMovePosition && !rb._hasMoveRotation) continue;
+      t.SetPositionAndRotation(rb._syncedPosition, rb._syncedRotation);
+      rb._hasMovePosition = false;
+      rb._hasMoveRotation = false;
+      b.syncedVersion = t.poseVersion();
+      rb._syncedPosition = t.position();
+      rb._syncedRotation = t.rotation();
+      continue;
+    }
+    if (!b.body->isActive()) continue;
+    const btTransform& pose = b.body->getWorldTransform();
+    const bool turned = !SameBits(pose.getBasis(), b.pulledBasis);
+    if (turned) {
+      b.pulledBasis = pose.getBasis();
+      b.pulledRotation = ToGlm(pose.getRotation());
+    }
+    // Untouched since the previous pull and not turned: the Transform already holds this
+    // rotation, only the position is new.
+    if (!turned && t.poseVersion() == b.pulledVersion) {
+      t.SetPosition(ToGlm(pose.getOrigin()));
     } else {
-      if (!b.body->isActive()) continue;
-      const btTransform& pose = b.body->getWorldTransform();
-      const bool turned = !SameBits(pose.getBasis(), b.pulledBasis);
-      if (turned) {
-        b.pulledBasis = pose.getBasis();
-        b.pulledRotation = ToGlm(pose.getRotation());
-      }
-      // Untouched since the previous pull and not turned: the Transform already holds this
-      // rotation, only the position is new.
-      if (!turned && t.poseVersion() == b.pulledVersion) {
-        t.SetPosition(ToGlm(pose.getOrigin()));
-      } else {
-        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), b.pulledRotation);
-      }
-      b.pulledVersion = t.poseVersion();
+      t.SetPositionAndRotation(ToGlm(pose.getOrigin()), b.pulledRotation);
     }
     // What the Transform now reads counts as "unmoved" before the next step.
-    b.syncedVersion = t.poseVersion();
-    rb->_syncedPosition = t.position();
-    rb->_syncedRotation = t.rotation();
+    b.pulledVersion = t.poseVersion();
+    b.syncedVersion = b.pulledVersion;
   }
 }
 

@@ -246,6 +246,7 @@ void PhysicsScene::Enable(Rigidbody& rigidbody) {
     slot = NewBodySlot();
     BodySlot& b = _bodies[static_cast<std::size_t>(slot)];
     b.rigidbody = rigidbody;
+    b.object = &rigidbody.gameObject();
     b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, _emptyShape.get()));
     b.body->setUserIndex(-1);
     b.body->setUserIndex2(slot);
