@@ -154,8 +154,8 @@ void PhysicsScene::NotifyTrigger(ContactPhase phase, Collider& self, Collider& o
 }
 
 void PhysicsScene::DeliverTrigger(ContactPhase phase, const TrackedPair& pair) {
-  Collider& a = *_colliders[static_cast<std::size_t>(pair.a.slot)].collider.Get();
-  Collider& b = *_colliders[static_cast<std::size_t>(pair.b.slot)].collider.Get();
+  Collider& a = *_colliders[static_cast<std::size_t>(pair.a.slot)].component;
+  Collider& b = *_colliders[static_cast<std::size_t>(pair.b.slot)].component;
   NotifyTrigger(phase, a, b, pair.a, pair.b);
   if (!Alive(pair.a) || !Alive(pair.b)) return;
   NotifyTrigger(phase, b, a, pair.b, pair.a);
@@ -181,8 +181,8 @@ void PhysicsScene::NotifyCollision(ContactPhase phase, Collider& self, const Col
 void PhysicsScene::DeliverCollision(ContactPhase phase, const TrackedPair& pair) {
   const ColliderSlot& slotA = _colliders[static_cast<std::size_t>(pair.a.slot)];
   const ColliderSlot& slotB = _colliders[static_cast<std::size_t>(pair.b.slot)];
-  Collider& a = *slotA.collider.Get();
-  Collider& b = *slotB.collider.Get();
+  Collider& a = *slotA.component;
+  Collider& b = *slotB.component;
   const int bodyA = slotA.body;
   const int bodyB = slotB.body;
   // Bullet stops an approaching body one step before its points reach distance 0, so an impact

@@ -125,8 +125,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
 struct ColliderSlot {
   Ref<Collider> collider;
-  // The collider's Transform: its object outlives the slot, which is freed when the collider
-  // is destroyed.
+  // The collider and its Transform, for the per-step work: the slot is freed when the collider
+  // is destroyed, so an enabled slot holds both.
+  Collider* component = nullptr;
   const Transform* transform = nullptr;
   std::uint32_t serial = 0;  // 0 while free; a fresh one each time the collider enters physics
   bool enabled = false;      // in physics; parked otherwise
@@ -151,7 +152,9 @@ struct ColliderSlot {
 
 struct BodySlot {
   Ref<Rigidbody> rigidbody;
-  // The body's object: it outlives the slot, which is freed when the body is destroyed.
+  // The Rigidbody and its object, for the per-step loops: the slot is freed when the body is
+  // destroyed, so an enabled slot holds both.
+  Rigidbody* component = nullptr;
   GameObject* object = nullptr;
   bool enabled = false;  // in physics; parked otherwise
   int layer = 0;

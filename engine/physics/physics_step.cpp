@@ -44,14 +44,13 @@ void PhysicsScene::PushPoses(bool forStep) {
   _seenLayerChanges = _world.layerChanges();
   for (std::size_t i = 0; i < _bodies.size(); ++i) {
     BodySlot& b = _bodies[i];
-    if (!b.enabled) continue;
-    Rigidbody* rb = b.rigidbody.Get();
-    if (!rb) continue;
-    if (layersChanged && rb->gameObject().layer() != b.layer) {
-      b.layer = rb->gameObject().layer();
+    if (!b.enabled) continue;  // an enabled slot holds a live body
+    Rigidbody* rb = b.component;
+    if (layersChanged && b.object->layer() != b.layer) {
+      b.layer = b.object->layer();
       if (b.inWorld) SetFilter(*b.body, b.layer);
     }
-    Transform& t = rb->transform();
+    Transform& t = b.object->transform();
     btRigidBody& body = *b.body;
     const bool move = rb->_hasMovePosition || rb->_hasMoveRotation;
     if (b.kinematic) {
@@ -105,7 +104,7 @@ void PhysicsScene::PushPoses(bool forStep) {
     const glm::vec3 scale = t.lossyScale();
     if (scale != s.scale) {
       s.scale = scale;
-      Collider& c = *s.collider.Get();
+      Collider& c = *s.component;
       if (c.Describe(scale) != s.desc) {
         Rebuild(c);
         rebuilt = true;
@@ -141,7 +140,7 @@ void PhysicsScene::PullPoses() {
     if (!b.enabled) continue;  // an enabled slot holds a live body
     Transform& t = b.object->transform();
     if (b.kinematic) {
-      Rigidbody& rb = *b.rigidbody.Get();
+      Rigidbody& rb = *b.component;
       rb._previousStepVelocity = rb._stepStartVelocity;
       rb._stepStartVelocity = ToGlm(b.body->getLinearVelocity());
       if (!rb._hasMovePosition && !rb._hasMoveRotation) continue;

@@ -129,6 +129,7 @@ void PhysicsScene::Enable(Collider& collider) {
     slot = NewColliderSlot();
     ColliderSlot& s = _colliders[static_cast<std::size_t>(slot)];
     s.collider = collider;
+    s.component = &collider;
     s.transform = &collider.transform();
     s.scale = collider.transform().lossyScale();
     s.desc = collider.Describe(s.scale);
@@ -246,6 +247,7 @@ void PhysicsScene::Enable(Rigidbody& rigidbody) {
     slot = NewBodySlot();
     BodySlot& b = _bodies[static_cast<std::size_t>(slot)];
     b.rigidbody = rigidbody;
+    b.component = &rigidbody;
     b.object = &rigidbody.gameObject();
     b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, _emptyShape.get()));
     b.body->setUserIndex(-1);
