@@ -73,6 +73,10 @@ Routine FailAfterAFrame() {
   throw std::out_of_range("routine out of range");
 }
 
+Routine WaitOnAFailingCondition() {
+  co_await WaitUntil{[]() -> bool { throw std::out_of_range("condition out of range"); }};
+}
+
 struct Scene {
   testing::Harness h{1, 0.02f};  // one fixed step per frame
   testing::LogCapture logs{h.world().log()};
@@ -182,6 +186,12 @@ TEST(CallbackErrors, AnyExceptionFromAnyCallbackKindIsLoggedCountedAndTheFrameGo
          s.Frames(2);
        },
        "routine of {T} failed: routine out of range"},
+      {"routine condition",
+       [](Scene& s) {
+         s.AddThrower("").StartRoutine(WaitOnAFailingCondition());
+         s.Frames(3);  // checked once: the routine is dropped with its condition
+       },
+       "routine condition of {T} failed: condition out of range"},
       {"delayed call",
        [](Scene& s) {
          Thrower& t = s.AddThrower("");
