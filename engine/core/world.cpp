@@ -392,6 +392,13 @@ void World::RemoveFromLists(Component& component) {
   _lateUpdates.Remove(component);
 }
 
+std::size_t World::frameListSize(Component::ListKind kind) const {
+  const ComponentList* lists[] = {&_components, &_fixedUpdates, &_updates, &_lateUpdates};
+  if (kind >= Component::kListCount) return 0;
+  const std::vector<Component*>& items = lists[kind]->items();
+  return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const Component* c) { return c; }));
+}
+
 void World::CompactComponents() {
   _components.Compact();
   _fixedUpdates.Compact();

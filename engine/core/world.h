@@ -99,6 +99,9 @@ class World {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   std::size_t objectCount() const { return _objects.size(); }
+  /// Live components in the per-frame list `kind` (kFixedUpdateList, kUpdateList or
+  /// kLateUpdateList; kAllList: every component), for tests and profiling.
+  std::size_t frameListSize(Component::ListKind kind) const;
 
   /// While a BuildScope is open, Awake/OnEnable of new components wait until the outermost
   /// scope closes, then run in creation order (a copied template is awoken whole).

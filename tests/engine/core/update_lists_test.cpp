@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,32 @@ static_assert(Component::FrameCallbacksOf<PrivateLateFinal>() == kLate);
 static_assert(Component::FrameCallbacksOf<InheritsProtectedFixed>() == kFixed);
 static_assert(Component::FrameCallbacksOf<OverloadedUpdate>() == kUpdate);
 static_assert(Component::FrameCallbacksOf<AllThree>() == (kFixed | kUpdate | kLate));
+
+// A component that overrides nothing per frame costs no frame anything: it joins no list,
+// however it was added, and a destroyed one leaves the lists it joined.
+TEST(UpdateLists, OnlyTheTypesThatOverrideACallbackJoinItsList) {
+  testing::Harness h;
+  World& w = h.world();
+  GameObject& host = w.CreateObject("Host");
+  host.AddComponent<Plain>();
+  host.AddComponentWith<Plain>([](Plain&) {});
+  host.AddComponent<PublicUpdate>();
+  host.AddComponent<ProtectedFixed>();
+  host.AddComponent<PrivateLateFinal>();
+  host.AddComponent<InheritsProtectedFixed>();
+  AllThree& all = w.CreateObject("All").AddComponent<AllThree>();
+  using Sizes = std::array<std::size_t, 4>;  // FixedUpdate, Update, LateUpdate, every component
+  auto sizes = [&w] {
+    return Sizes{w.frameListSize(Component::kFixedUpdateList), w.frameListSize(Component::kUpdateList),
+                 w.frameListSize(Component::kLateUpdateList), w.frameListSize(Component::kAllList)};
+  };
+  EXPECT_EQ(sizes(), (Sizes{3, 2, 2, 7}));
+  h.StepFrames(1);
+  EXPECT_EQ(sizes(), (Sizes{3, 2, 2, 7}));
+  w.Destroy(all);
+  h.StepFrames(1);
+  EXPECT_EQ(sizes(), (Sizes{2, 1, 1, 6}));
+}
 
 // ---- the calls themselves ----------------------------------------------------------------
 
