@@ -193,8 +193,8 @@ TEST(Contacts, ChildColliderEventsAlsoReachTheBodyObject) {
   EXPECT_EQ(zone.GetComponent<SphereCollider>()->attachedRigidbody(), character.GetComponent<Rigidbody>());
   h.StepFrames(2);
   EXPECT_EQ(zoneLog.triggerEnter, 1);
-  EXPECT_EQ(bodyLog.triggerEnter, 1);
-  EXPECT_EQ(goalLog.triggerEnter, 1);  // once, although the zone's body object differs
+  ASSERT_EQ(bodyLog.triggerEnter, 1);
+  ASSERT_EQ(goalLog.triggerEnter, 1);  // once, although the zone's body object differs
   EXPECT_EQ(goalLog.lines.front(), "TriggerEnter Zone");
   EXPECT_EQ(bodyLog.lines.front(), "TriggerEnter Goal");
 }
@@ -285,6 +285,48 @@ TEST(Contacts, LayerMatrixDisablesAPair) {
   solid.SetLayer(8);
   h.StepSeconds(0.5f);
   EXPECT_LT(solid.transform().position().y, 0.0f);
+}
+
+// A layer change during play re-filters the pairs the object is already in: moved to a layer
+// that does not pair with the other, an overlap ends at the next step; moved back, it begins again.
+TEST(Contacts, ALayerChangeDuringPlayEndsAndRestartsAnOverlap) {
+  constexpr int kZoneLayer = 10;
+  constexpr int kVisitorLayer = 11;
+  constexpr int kApart = 12;  // pairs with neither
+  struct Case {
+    const char* what;
+    bool zoneMoves;  // else the visitor's body changes layer
+  };
+  for (const Case c : {Case{"standalone trigger", true}, Case{"visiting body", false}}) {
+    SCOPED_TRACE(c.what);
+    testing::Harness h;
+    Physics(h).SetLayerCollision(kApart, kZoneLayer, false);
+    Physics(h).SetLayerCollision(kApart, kVisitorLayer, false);
+    GameObject& zone = MakeObject(h.world(), "Zone", glm::vec3(0), Kind::Static);
+    zone.AddComponent<BoxCollider>(glm::vec3(2)).SetTrigger(true);
+    zone.SetLayer(kZoneLayer);
+    GameObject& visitor = MakeBall(h.world(), "Visitor", glm::vec3(0), 0.5f, Kind::Kinematic);
+    visitor.SetLayer(kVisitorLayer);
+    ContactLog& log = zone.AddComponent<ContactLog>();
+    GameObject& mover = c.zoneMoves ? zone : visitor;
+    const int home = mover.layer();
+    h.StepFrames(4);
+    ASSERT_EQ(log.triggerEnter, 1);
+    ASSERT_EQ(log.triggerExit, 0);
+
+    mover.SetLayer(kApart);
+    h.StepFrames(4);
+    EXPECT_EQ(log.triggerExit, 1);
+    const int stays = log.triggerStay;
+    h.StepFrames(4);
+    EXPECT_EQ(log.triggerStay, stays) << "still paired on a layer that pairs with nothing";
+
+    mover.SetLayer(home);
+    h.StepFrames(4);
+    EXPECT_EQ(log.triggerEnter, 2);
+    EXPECT_GT(log.triggerStay, stays);
+    EXPECT_EQ(h.world().errors().count(), 0u);
+  }
 }
 
 TEST(Contacts, TogglingTriggerEndsOneKindAndStartsTheOther) {
