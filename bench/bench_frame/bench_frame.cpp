@@ -6,10 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/world.h"
+#include "engine/testing/bench_smoke.h"
 
 namespace {
 
@@ -17,11 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kComponents = 600;
 constexpr float kFrame = 0.02f;  // one fixed step per frame
-
-bool Smoke() {
-  const char* smoke = std::getenv("SHURIKEN_BENCH_SMOKE");
-  return smoke && std::strcmp(smoke, "0") != 0;
-}
 
 // Overrides nothing that runs per frame: a designer-data holder, a marker, a listener.
 struct Idle : engine::Component {
@@ -49,7 +43,7 @@ double FrameSeconds(engine::World& world, int frames) {
 }
 
 void BM_FramePerComponent(benchmark::State& state) {
-  const int frames = Smoke() ? 2000 : 200000;
+  const int frames = engine::testing::BenchSmokeRun() ? 2000 : 200000;
   constexpr int kChunk = 1000;  // alternate the worlds in chunks so that all see the same machine state
   for (auto _ : state) {
     engine::World empty(Quiet());

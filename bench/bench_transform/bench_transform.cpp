@@ -7,19 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/world.h"
+#include "engine/testing/bench_smoke.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool Smoke() {
-  const char* smoke = std::getenv("SHURIKEN_BENCH_SMOKE");
-  return smoke && std::strcmp(smoke, "0") != 0;
-}
 
 struct ChainEnds {
   engine::Transform* root = nullptr;
@@ -63,7 +57,7 @@ double ReadSeconds(const engine::Transform& t, int reads) {
 }
 
 void BM_WorldPoseReads(benchmark::State& state) {
-  const int reads = Smoke() ? 20000 : 4000000;
+  const int reads = engine::testing::BenchSmokeRun() ? 20000 : 4000000;
   constexpr int kChunk = 10000;  // alternate the two in chunks so that both see the same machine state
   for (auto _ : state) {
     engine::World world(engine::WorldOptions{1, "bench", engine::LogLevel::Warn, true});
