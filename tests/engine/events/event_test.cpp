@@ -38,6 +38,20 @@ TEST(Event, CallsInAddOrderAndRemovesByIdentity) {
   EXPECT_THAT(out, ElementsAre(201, -1));
   EXPECT_TRUE(e.Contains(&a, &Listener::Other));
   EXPECT_FALSE(e.Contains(&a, &Listener::On));
+
+  // A duplicate is called once per add, and one Remove takes away one of them.
+  int key = 0;
+  e.Add(&b, &Listener::On);
+  e.Add(&key, [&out](int v) { out.push_back(1000 + v); });
+  e.Add(&key, [&out](int v) { out.push_back(2000 + v); });
+  out.clear();
+  e.Raise(2);
+  EXPECT_THAT(out, ElementsAre(202, -2, 202, 1002, 2002));
+  e.Remove(&b, &Listener::On);
+  e.Remove(&key);
+  out.clear();
+  e.Raise(3);
+  EXPECT_THAT(out, ElementsAre(-3, 203, 2003));
 }
 
 TEST(Event, RaiseWalksASnapshot) {
