@@ -369,6 +369,62 @@ TEST(RoutineTiming, ZeroLengthWaitsResumeOnTheNextFrame) {
   }
 }
 
+// A routine started while another resumes may take the slot of one that was stopped in the
+// same pass, which was already found due: the newcomer still waits for the next frame.
+Routine WaitOnce(Kind kind) {
+  switch (kind) {
+    case Kind::Seconds:
+      co_await WaitSeconds{0.1f};
+      break;
+    case Kind::EndOfFrame:
+      co_await WaitEndOfFrame{};
+      break;
+    default:
+      co_await NextFrame{};
+      break;
+  }
+}
+
+struct SlotTaker {
+  Kind kind;
+  RoutineHandle victim;
+  std::uint64_t takerFrame = 0;
+  std::uint64_t newcomerFrame = 0;
+  bool victimRan = false;
+};
+
+Routine Newcomer(Host& host, SlotTaker& s) {
+  co_await WaitOnce(s.kind == Kind::Seconds ? Kind::NextFrame : s.kind);
+  s.newcomerFrame = host.world().time().frameCount();
+}
+
+Routine Taker(Host& host, SlotTaker& s) {
+  co_await WaitOnce(s.kind);
+  s.takerFrame = host.world().time().frameCount();
+  host.StopRoutine(s.victim);
+  host.StartRoutine(Newcomer(host, s));
+}
+
+Routine Victim(SlotTaker& s) {
+  co_await WaitOnce(s.kind);
+  s.victimRan = true;
+}
+
+TEST(RoutineTiming, ARoutineStartedInTheSlotOfAStoppedDueOneWaitsForTheNextFrame) {
+  for (const Kind kind : {Kind::Seconds, Kind::NextFrame, Kind::EndOfFrame}) {
+    SCOPED_TRACE(KindName(kind));
+    testing::Harness h{1, 0.1f};
+    Host& host = h.world().CreateObject("Host").AddComponent<Host>();
+    SlotTaker s{kind, {}};
+    host.StartRoutine(Taker(host, s));
+    s.victim = host.StartRoutine(Victim(s));
+    h.StepFrames(3);
+    ASSERT_NE(s.takerFrame, 0u);
+    EXPECT_FALSE(s.victimRan);
+    EXPECT_EQ(s.newcomerFrame, s.takerFrame + 1);
+  }
+}
+
 TEST_F(Routines, ExceptionInsideARoutineIsReportedWithTheOwner) {
   testing::LogCapture logs(h.world().log());
   auto bad = [](Host&) -> Routine {
