@@ -162,6 +162,53 @@ TEST(Lifecycle, ObjectCreatedDuringAFrameStartsAndUpdatesFromTheNextFrame) {
   }
 }
 
+// An object that already exists but is inactive, activated during the fixed steps or the
+// input phase, starts and updates in that same frame: Starts run again before Update.
+struct Waker {
+  SpawnPoint point;
+  Ref<GameObject> sleeper;
+  std::uint64_t frame = 0;  // frame of the activation, 0 until then
+  void At(SpawnPoint reached, World& w) {
+    GameObject* o = sleeper.Get();
+    if (reached != point || !o || o->activeSelf()) return;
+    frame = w.time().frameCount();
+    o->SetActive(true);
+  }
+};
+
+struct FixedWaker : Component {
+  Waker* waker = nullptr;
+  void FixedUpdate() override { waker->At(SpawnPoint::FixedUpdate, world()); }
+};
+
+struct InputWaker : System {
+  explicit InputWaker(World& w) : world(w) {}
+  void OnPhase(FramePhase phase) override {
+    if (waker && phase == FramePhase::Input) waker->At(SpawnPoint::InputPhase, world);
+  }
+  World& world;
+  Waker* waker = nullptr;
+};
+
+TEST(Lifecycle, AnObjectActivatedInTheFixedStepsOrTheInputPhaseStartsAndUpdatesInThatFrame) {
+  for (const SpawnPoint point : {SpawnPoint::FixedUpdate, SpawnPoint::InputPhase}) {
+    SCOPED_TRACE(point == SpawnPoint::FixedUpdate ? "FixedUpdate" : "input phase");
+    Journal j;
+    testing::Harness h(1, 0.02f);  // one fixed step per frame
+    World& w = h.world();
+    GameObject& sleeper = w.CreateObject("Sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<FrameNoter>(j);
+    Waker waker{point, sleeper};
+    w.Get<InputWaker>().waker = &waker;
+    w.CreateObject("Waker").AddComponent<FixedWaker>().waker = &waker;
+    h.StepFrames(1);  // the waker starts before the fixed step and wakes the sleeper there
+    ASSERT_NE(waker.frame, 0u);
+    const std::string f = std::to_string(waker.frame);
+    EXPECT_THAT(j, ElementsAre(f + ":Awake", f + ":OnEnable", f + ":Start", f + ":Update", f + ":LateUpdate"));
+  }
+}
+
 TEST(Lifecycle, StartRunsBeforeTheFirstFixedUpdate) {
   Journal j;
   testing::Harness h(1, 0.02f);
