@@ -319,56 +319,6 @@ TEST_F(Routines, WaitsDueInOneFrameResumeEarliestExpiryFirst) {
   }
 }
 
-// Started during a frame, before that frame's routine pass, a wait that is already due still
-// resumes only on the next frame.
-TEST(RoutineTiming, ZeroLengthWaitsResumeOnTheNextFrame) {
-  struct Starter : Component {
-    Kind kind = Kind::Seconds;
-    bool fromFixed = false;
-    bool started = false;
-    std::uint64_t startFrame = 0;
-    std::vector<std::uint64_t> resumed;
-    static Routine Body(Starter& self, Kind kind) {
-      switch (kind) {
-        case Kind::Seconds:
-          co_await WaitSeconds{0.0f};
-          break;
-        case Kind::Realtime:
-          co_await WaitRealtime{0.0f};
-          break;
-        default:
-          co_await NextFrame{};
-          break;
-      }
-      self.resumed.push_back(self.world().time().frameCount());
-    }
-    void Begin() {
-      if (started) return;
-      started = true;
-      startFrame = world().time().frameCount();
-      StartRoutine(Body(*this, kind));
-    }
-    void FixedUpdate() override {
-      if (fromFixed) Begin();
-    }
-    void Update() override {
-      if (!fromFixed) Begin();
-    }
-  };
-  for (const bool fromFixed : {false, true}) {
-    for (const Kind kind : {Kind::Seconds, Kind::Realtime, Kind::NextFrame}) {
-      SCOPED_TRACE(::testing::Message() << KindName(kind) << (fromFixed ? " from FixedUpdate" : " from Update"));
-      testing::Harness h{1, 0.02f};
-      Starter& starter = h.world().CreateObject("Starter").AddComponent<Starter>();
-      starter.kind = kind;
-      starter.fromFixed = fromFixed;
-      h.StepFrames(4);
-      ASSERT_TRUE(starter.started);
-      EXPECT_EQ(starter.resumed, std::vector<std::uint64_t>{starter.startFrame + 1});
-    }
-  }
-}
-
 // A routine started while another resumes may take the slot of one that was stopped in the
 // same pass, which was already found due: the newcomer still waits for the next frame.
 Routine WaitOnce(Kind kind) {
@@ -422,6 +372,74 @@ TEST(RoutineTiming, ARoutineStartedInTheSlotOfAStoppedDueOneWaitsForTheNextFrame
     ASSERT_NE(s.takerFrame, 0u);
     EXPECT_FALSE(s.victimRan);
     EXPECT_EQ(s.newcomerFrame, s.takerFrame + 1);
+  }
+}
+
+// Started during a frame, before that frame's routine pass, a wait that is already due still
+// resumes only on the next frame; a fixed-step wait takes the next fixed step, and an
+// end-of-frame wait ends the frame it began in.
+TEST(RoutineTiming, WaitsBegunInAFrameResumeOnTheNextFrameUnlessTheyWaitForItsEnd) {
+  struct Starter : Component {
+    Kind kind = Kind::Seconds;
+    bool fromFixed = false;
+    bool started = false;
+    std::uint64_t startFrame = 0;
+    std::uint64_t startStep = 0;
+    std::vector<std::uint64_t> resumed;  // frames
+    std::uint64_t resumedStep = 0;
+    static Routine Body(Starter& self, Kind kind) {
+      switch (kind) {
+        case Kind::Seconds:
+          co_await WaitSeconds{0.0f};
+          break;
+        case Kind::Realtime:
+          co_await WaitRealtime{0.0f};
+          break;
+        case Kind::NextFrame:
+          co_await NextFrame{};
+          break;
+        case Kind::Fixed:
+          co_await WaitFixed{};
+          break;
+        case Kind::EndOfFrame:
+          co_await WaitEndOfFrame{};
+          break;
+        case Kind::Until:
+          co_await WaitUntil{[] { return true; }};
+          break;
+      }
+      self.resumed.push_back(self.world().time().frameCount());
+      self.resumedStep = self.world().time().fixedStepCount();
+    }
+    void Begin() {
+      if (started) return;
+      started = true;
+      startFrame = world().time().frameCount();
+      startStep = world().time().fixedStepCount();
+      StartRoutine(Body(*this, kind));
+    }
+    void FixedUpdate() override {
+      if (fromFixed) Begin();
+    }
+    void Update() override {
+      if (!fromFixed) Begin();
+    }
+  };
+  for (const bool fromFixed : {false, true}) {
+    for (const Kind kind : kAllKinds) {
+      SCOPED_TRACE(::testing::Message() << KindName(kind) << (fromFixed ? " from FixedUpdate" : " from Update"));
+      testing::Harness h{1, 0.02f};  // one fixed step per frame
+      Starter& starter = h.world().CreateObject("Starter").AddComponent<Starter>();
+      starter.kind = kind;
+      starter.fromFixed = fromFixed;
+      h.StepFrames(4);
+      ASSERT_TRUE(starter.started);
+      const std::uint64_t frame = starter.startFrame + (kind == Kind::EndOfFrame ? 0 : 1);
+      EXPECT_EQ(starter.resumed, std::vector<std::uint64_t>{frame});
+      if (kind == Kind::Fixed) {
+        EXPECT_EQ(starter.resumedStep, starter.startStep + 1);
+      }
+    }
   }
 }
 
