@@ -384,6 +384,7 @@ void BaseCharacter::CastSpell(const glm::vec3& combination) {
   if (!ability) throw engine::MissingObject("ability controller of " + name());
   ability->Cast(combination, this);
   if (TeamManager* team = _teamManager.Get()) team->SetPowerCharge(0.0f);
+  if (CharacterAnimation* animation = _characterAnimation.Get()) animation->EndJutsu();
   UsingScaledTimeAnim(true);
   world().log().Debug("PowerCast");
 }

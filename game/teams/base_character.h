@@ -175,7 +175,8 @@ class BaseCharacter : public KXBehaviour {
   /// The hand-sign gesture of sign `jutsuNum`.
   void PlayJutsuAnim(int jutsuNum);
   /// Casts the spells of `combination` through the ability controller (MissingObject without
-  /// one), empties the team's power charge, returns the animation to scaled time, logs "PowerCast".
+  /// one), empties the team's power charge, ends the hand-sign gesture, returns the animation to
+  /// scaled time, logs "PowerCast".
   void CastSpell(const glm::vec3& combination);
   /// Shows or hides the visible model.
   void MeshActivation(bool activStatus);

@@ -59,6 +59,8 @@ void CharacterAnimation::PlayJutsu(int jutsuNum) {
   InvokeCallback(kJutsuReset, [this] { Anim().SetInteger(kJutsuParameter, 0); });
 }
 
+void CharacterAnimation::EndJutsu() { Anim().SetInteger(kJutsuParameter, 0); }
+
 void CharacterAnimation::Jutsu(int value) {
   Anim().SetInteger(DoingJutsuId, value);
   InvokeCallback(kDoingJutsuReset, [this] { Anim().SetInteger(DoingJutsuId, 0); });

@@ -83,6 +83,9 @@ class CharacterAnimation : public KXBehaviour {
   /// "Jutsu" = jutsuNum, back to 0 after 0.2 scaled seconds; a later sign does not cancel an
   /// earlier reset.
   void PlayJutsu(int jutsuNum);
+  /// The hand-sign gestures are over (the combination is cast): "Jutsu" back to 0 at once, so
+  /// that the cast gesture that follows is not taken over by the last sign's gesture.
+  void EndJutsu();
   /// "DoingJutsu" = value, back to 0 after 0.1 scaled seconds.
   void Jutsu(int value);
   /// Generic setters by parameter id: fire the trigger, or set the float, int or bool.

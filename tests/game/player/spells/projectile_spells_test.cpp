@@ -131,6 +131,21 @@ TEST(CastGesture, CutOffBeforeItsReleaseReleasesNothing) {
   EXPECT_EQ(stage.spells().liveEffects(), 0u);
 }
 
+// A cast is entered by hand signs, each of which plays its gesture (the last one only a few
+// hundredths of a second before the cast in casting mode's slow motion): the cast gesture
+// still plays to its release.
+TEST(CastGesture, PlaysToItsReleaseRightAfterTheHandSigns) {
+  SpellStage stage;
+  stage.PlaceCaster();
+  stage.harness().StepFrames(1);
+  for (int sign : {2, 1, 3}) {
+    stage.caster().PlayJutsuAnim(sign);
+    stage.harness().StepFrames(2);
+  }
+  stage.Cast({"FireBall"});
+  EXPECT_TRUE(stage.RunUntilLive("fireBallPrefab", 3)) << "the gesture was cut off before its release";
+}
+
 // The release reads the kind when it fires: two spells on one combination, FireBall then
 // IceBerg, both play the projectile gesture, and its one release launches what IceBerg recorded.
 TEST(CastGesture, TheReleaseLaunchesTheKindRecordedLast) {
