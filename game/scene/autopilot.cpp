@@ -28,6 +28,7 @@
 #include "game/player/player.h"
 #include "game/player/player_ui.h"
 #include "game/player/power_button.h"
+#include "game/player/spell_anim.h"
 #include "game/player/spell_dictionary.h"
 #include "game/scene/first_scene.h"
 #include "game/services/house_ad_card_screen.h"
@@ -69,6 +70,19 @@ glm::vec3 Velocity(const BaseCharacter& character) {
   return body ? Ground(body->velocity()) : glm::vec3(0.0f);
 }
 
+/// `direction` on the ground turned by `radians` (counter-clockwise seen from above), as a full
+/// joystick deflection; zero for no direction. Joystick x is world x, joystick y is world z (up
+/// the screen is toward the opponents' goal).
+glm::vec2 Turned(const glm::vec3& direction, float radians) {
+  const glm::vec3 d = Ground(direction);
+  const float length = glm::length(d);
+  if (length <= 0.0f) return glm::vec2(0.0f);
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  const glm::vec2 aim(d.x / length, d.z / length);
+  return {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
+}
+
 bool Shown(const engine::Component* component) { return component && component->gameObject().activeInHierarchy(); }
 
 }  // namespace
@@ -96,6 +110,9 @@ void Autopilot::Reseed(std::uint64_t matchSeed) {
   _picker.Reset();
   _cast.reset();
   _signsEntered = 0;
+  _aiming = false;
+  _aimed = false;
+  _holdUntil = 0.0;
 }
 
 double Autopilot::Now() const { return world().time().realtimeSinceStartup(); }
@@ -149,6 +166,7 @@ void Autopilot::TapWhenDue() {
     Landed(kind);
   } else if (kind == TapKind::Power || kind == TapKind::Sign) {
     _cast.reset();  // the cast is off; an open panel is finished with whatever buttons are left
+    _aimed = false;
   }
 }
 
@@ -192,6 +210,8 @@ void Autopilot::Landed(TapKind kind) {
       if (_cast && ++_signsEntered == _cast->signs.size()) {
         ++_taps.casts;
         _picker.Cast(*_cast);
+        _castAt = Now();
+        _holdUntil = _castAt + CastAim::HoldSeconds(kSpellNames[_castSpell]);
         _cast.reset();
       }
       break;
@@ -264,20 +284,40 @@ void Autopilot::PlayPitch() {
   }
   // Back in play with a cast still planned and no power tap on its way: casting mode closed
   // before the third sign.
-  if (_cast && _tapKind != TapKind::Power) _cast.reset();
+  if (_cast && !_aiming && _tapKind != TapKind::Power) {
+    _cast.reset();
+    _aimed = false;
+  }
   BaseCharacter* controlled = _scene->player->Character();
   if (!controlled) {
     LiftThumb();
     return;
   }
   const double now = Now();
+  if (_aiming) {
+    TurnToAim(*controlled, now);
+    MoveThumb(_plan.stick);
+    return;
+  }
+  const bool holding = now < _holdUntil;
+  if (holding && (_tapKind == TapKind::Pass || _tapKind == TapKind::Shoot || _tapKind == TapKind::Tackle)) {
+    PlanMenuTap(nullptr, {}, TapKind::None);  // it would cut the cast gesture off
+  }
+  if (_aimed && (_cast || holding)) {
+    // The power tap or the cast's release is on its way: keep facing the aim.
+    const CastAim aim = AimNow(*controlled, _cast ? 0.0f : static_cast<float>(now - _castAt));
+    if (aim.worth) _aimFacing = aim.facing;
+    _plan = {AimStick(_aimFacing), TapKind::None};
+    MoveThumb(_plan.stick);
+    return;
+  }
   if (now >= _nextLook) {
     _nextLook = now + Draw(_settings.reaction);
     const bool lapse = _random.Value() < _settings.lapseChance;
     if (!lapse) _plan = Look(*controlled);
     if (_tapKind == TapKind::None && !lapse && ConsiderCast(*controlled, now)) {
       // The power button's tap is planned; the action waits for the next look.
-    } else if (_plan.action != TapKind::None && _tapKind == TapKind::None) {
+    } else if (_plan.action != TapKind::None && _tapKind == TapKind::None && !holding) {
       _tapKind = _plan.action;
       _tapButton = ActionButtonFor(_plan.action);
       _tapDue = now + Draw(_settings.actionTap);
@@ -296,21 +336,84 @@ bool Autopilot::ConsiderCast(BaseCharacter& controlled, double now) {
   const auto* abilities = dynamic_cast<const AbilityController*>(controlled.abilityController());
   const SpellDictionary* table = _scene->spells.spellDictionary;
   if (!abilities || !table) return false;
-  const BaseCharacter* holder = _scene->ball().currentCharacter();
-  BallHolder seen = BallHolder::Nobody;
-  if (holder == &controlled) {
-    seen = BallHolder::Self;
-  } else if (holder) {
-    seen = holder->teamSide() == controlled.teamSide() ? BallHolder::Teammate : BallHolder::Opponent;
+  const PitchView view = View(controlled);
+  const AimRules rules = Rules();
+  CastPicker::Worth worth{};
+  for (std::size_t i = 0; i < kSpellNames.size(); ++i) {
+    worth[i] = CastAim::For(kSpellNames[i], view, rules).worth ? CastAim::Rank(kSpellNames[i]) : 0;
   }
-  _cast = _picker.Pick(*abilities, *table, seen, _random);
+  _cast = _picker.Pick(*abilities, *table, worth, _random);
   if (!_cast) return false;
+  _castSpell = _cast->spell;
   _signsEntered = 0;
+  const CastAim aim = CastAim::For(kSpellNames[_castSpell], view, rules);
+  _aimed = glm::length(aim.facing) > 0.0f;
+  if (_aimed) {
+    _aiming = true;
+    _aimFacing = aim.facing;
+    _aimDeadline = now + _settings.castAimSeconds;
+    _aimOff = glm::radians(_random.Range(-_settings.castAimErrorDegrees, _settings.castAimErrorDegrees));
+    _plan = {AimStick(_aimFacing), TapKind::None};
+    return true;
+  }
   _tapKind = TapKind::Power;
   _tapButton = button;
   _tapDue = now + Draw(_settings.actionTap);
   return true;
 }
+
+PitchView Autopilot::View(const BaseCharacter& controlled) const {
+  const auto mover = [](const BaseCharacter& c) {
+    return Mover{Ground(Position(c)), Velocity(c), c.IsIncapacitated()};
+  };
+  PitchView view;
+  view.caster = mover(controlled);
+  if (const BaseCharacter* holder = _scene->ball().currentCharacter()) {
+    view.holding = holder == &controlled                         ? BallHolder::Self
+                   : holder->teamSide() == controlled.teamSide() ? BallHolder::Teammate
+                                                                 : BallHolder::Opponent;
+    view.holder = mover(*holder);
+    view.holderFacing = Ground(holder->transform().forward());
+  }
+  for (const engine::Ref<BaseCharacter>& ref : _scene->enemyTeam->characters()) {
+    const BaseCharacter* opponent = ref.Get();
+    if (opponent && view.opponentCount < view.opponents.size()) view.opponents[view.opponentCount++] = mover(*opponent);
+  }
+  view.ownGoal = Ground(Position(*_scene->playerTeam->goal()));
+  view.halfPitch = {_scene->data.pitch.width * 0.5f, _scene->data.pitch.length * 0.5f};
+  if (const SpellAnim* spells = _scene->spells.spellAnim) view.wallSpots = spells->spots;
+  return view;
+}
+
+AimRules Autopilot::Rules() const { return {_settings.castRange, _settings.tackleRange, _settings.holderReach}; }
+
+CastAim Autopilot::AimNow(const BaseCharacter& controlled, float sinceCast) const {
+  return CastAim::For(kSpellNames[_castSpell], View(controlled), Rules(), sinceCast);
+}
+
+void Autopilot::TurnToAim(const BaseCharacter& controlled, double now) {
+  const CastAim aim = AimNow(controlled, 0.0f);
+  if (!aim.worth || now > _aimDeadline) {
+    _aiming = false;
+    _aimed = false;
+    _cast.reset();
+    return;
+  }
+  _aimFacing = aim.facing;
+  _plan = {AimStick(_aimFacing), TapKind::None};
+  const glm::vec3 intended(_plan.stick.x, 0.0f, _plan.stick.y);
+  if (_tapKind != TapKind::None ||
+      AngleBetween(controlled.transform().forward(), intended) > _settings.castAimDegrees) {
+    return;
+  }
+  const PowerButton* power = _scene->shell.hud->powerUI.Get();
+  _aiming = false;
+  _tapKind = TapKind::Power;
+  _tapButton = power ? power->button.Get() : nullptr;
+  _tapDue = now + Draw(_settings.actionTap);
+}
+
+glm::vec2 Autopilot::AimStick(const glm::vec3& facing) const { return Turned(facing, _aimOff); }
 
 engine::ui::Button* Autopilot::SignButton(int sign) const {
   const PowerUI& panel = *_scene->spells.panel;
@@ -435,15 +538,7 @@ Autopilot::Plan Autopilot::Chase(BaseCharacter& controlled, const glm::vec3& tar
 }
 
 glm::vec2 Autopilot::Stick(const glm::vec3& direction) {
-  const glm::vec3 d = Ground(direction);
-  const float length = glm::length(d);
-  if (length <= 0.0f) return glm::vec2(0.0f);
-  const float off = glm::radians(_random.Range(-_settings.aimErrorDegrees, _settings.aimErrorDegrees));
-  const float c = std::cos(off);
-  const float s = std::sin(off);
-  // Joystick x is world x, joystick y is world z (up the screen is toward the opponents' goal).
-  const glm::vec2 aim(d.x / length, d.z / length);
-  return {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
+  return Turned(direction, glm::radians(_random.Range(-_settings.aimErrorDegrees, _settings.aimErrorDegrees)));
 }
 
 // ---- The thumb on the joystick ----

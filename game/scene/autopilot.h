@@ -15,12 +15,14 @@
 /// chases goal-side of him and tackles when near and facing him; a free ball it chases. Each
 /// look aims a little off and a few looks keep the last plan, so it is a decent player, not a
 /// perfect one.
-/// Powers: at a look with the power button usable, and a cast worth it (CastPicker: any known
-/// spell while an opponent holds the ball, those not aimed at the holder while it holds the
-/// ball itself), it goes for a cast with chance `castChance`: it taps the power button, then,
-/// with casting mode open, the hand-sign panel's buttons of the picked combination one by one
-/// (`signTap` apart). It picks the spell cast least often in the match, so every spell the
-/// controlled characters know comes up. Casting mode closed before the third sign (a stumble)
+/// Powers: at a look with the power button usable and a cast worth it (CastAim: an opponent in
+/// the path or reach of one of the controlled character's spells), it goes for a cast with
+/// chance `castChance`, taking the spell cast least often in the match (CastPicker), so every
+/// spell the controlled characters know comes up. An aimed spell (projectiles, dashes) is
+/// aimed first: it steers to where the opponent will be and taps the power button once it
+/// faces that. Then, with casting mode open, it taps the hand-sign panel's buttons of the
+/// combination one by one (`signTap` apart); after the cast it keeps to the aim and taps no
+/// action until the spell is released. Casting mode closed before the third sign (a stumble)
 /// drops the cast.
 ///
 /// Every draw comes from its own generator, seeded from the match seed (`Reseed`), never from
@@ -35,6 +37,7 @@
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "game/scene/autopilot_aim.h"
 #include "game/scene/autopilot_casting.h"
 #include "game/scene/autopilot_settings.h"
 
@@ -128,8 +131,19 @@ class Autopilot : public engine::Component {
   Plan WithBall(BaseCharacter& controlled);
   Plan Defend(BaseCharacter& controlled, const BaseCharacter& holder);
   Plan Chase(BaseCharacter& controlled, const glm::vec3& target);
-  /// At a look: picks a cast and plans the power button's tap when one is worth it.
+  /// At a look: picks a cast worth it now and either turns to its aim or plans the power
+  /// button's tap.
   bool ConsiderCast(BaseCharacter& controlled, double now);
+  /// What the autopilot sees of the pitch for casting, from `controlled`.
+  PitchView View(const BaseCharacter& controlled) const;
+  AimRules Rules() const;
+  /// The aim of the cast in progress, `sinceCast` real seconds after its cast (0 before it).
+  CastAim AimNow(const BaseCharacter& controlled, float sinceCast) const;
+  /// Before the power tap of an aimed cast: steer to the aim, tap once facing it; give the cast
+  /// up when it is no longer worth it or the turn takes too long.
+  void TurnToAim(const BaseCharacter& controlled, double now);
+  /// `facing` turned by this cast's aiming error, as a full joystick deflection.
+  glm::vec2 AimStick(const glm::vec3& facing) const;
   /// Casting mode open: plans the tap of the picked combination's next sign.
   void EnterSigns();
   /// The usable panel button entering `sign` (any usable one for 0), or null.
@@ -168,6 +182,19 @@ class Autopilot : public engine::Component {
   /// The cast in progress: chosen at a look, entered once casting mode opens.
   std::optional<CastPick> _cast;
   std::size_t _signsEntered = 0;
+  /// The spell of the cast in progress or last cast (index in kSpellNames).
+  std::size_t _castSpell = 0;
+  /// An aimed cast: turning to `_aimFacing` until the power tap (given up at `_aimDeadline`),
+  /// then keeping to it after the cast while its facing still decides where it goes.
+  bool _aiming = false;
+  bool _aimed = false;
+  double _aimDeadline = 0.0;
+  glm::vec3 _aimFacing{0.0f};
+  /// This cast's aiming error (radians).
+  float _aimOff = 0.0f;
+  /// Real time of the last cast, and until when no action tap may cut its gesture off.
+  double _castAt = 0.0;
+  double _holdUntil = 0.0;
 };
 
 }  // namespace Korvath

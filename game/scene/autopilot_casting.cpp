@@ -9,10 +9,6 @@
 
 namespace Korvath {
 
-bool CastPicker::ActsOnHolder(std::string_view spell) {
-  return spell == "ElectricStrike" || spell == "IceWall" || spell == "IceFreeze";
-}
-
 std::optional<std::size_t> CastPicker::SpellIndex(std::string_view spell) {
   for (std::size_t i = 0; i < kSpellNames.size(); ++i) {
     if (kSpellNames[i] == spell) return i;
@@ -21,26 +17,25 @@ std::optional<std::size_t> CastPicker::SpellIndex(std::string_view spell) {
 }
 
 std::optional<CastPick> CastPicker::Pick(const AbilityController& abilities, const SpellDictionary& table,
-                                         BallHolder holder, engine::Random& random) const {
-  if (holder != BallHolder::Opponent && holder != BallHolder::Self) return std::nullopt;
+                                         const Worth& worth, engine::Random& random) const {
   std::optional<CastPick> best;
   int fewest = 0;
+  std::uint8_t bestWorth = 0;
   int tied = 0;
   const std::size_t known = std::min(abilities.combinationLists.size(), abilities.availableSpells.size());
   for (std::size_t i = 0; i < known; ++i) {
     const int entry = abilities.availableSpells[i];
     if (entry < 0 || static_cast<std::size_t>(entry) >= table.spellData.size()) continue;
-    const std::string_view name = table.spellData[static_cast<std::size_t>(entry)].name;
-    const std::optional<std::size_t> spell = SpellIndex(name);
-    if (!spell) continue;
-    if (holder == BallHolder::Self && ActsOnHolder(name)) continue;
+    const std::optional<std::size_t> spell = SpellIndex(table.spellData[static_cast<std::size_t>(entry)].name);
+    if (!spell || worth[*spell] == 0) continue;
     const int count = _casts[*spell];
-    if (best && count > fewest) continue;
-    if (!best || count < fewest) {
+    if (best && (count > fewest || (count == fewest && worth[*spell] < bestWorth))) continue;
+    if (!best || count < fewest || worth[*spell] > bestWorth) {
       tied = 0;
       fewest = count;
+      bestWorth = worth[*spell];
     }
-    // Reservoir choice among the entries tied for the fewest casts.
+    // Reservoir choice among the entries tied for the fewest casts and the best worth.
     ++tied;
     if (tied > 1 && random.Range(0, tied) != 0) continue;
     const glm::vec3& c = abilities.combinationLists[i];

@@ -1,11 +1,9 @@
 #pragma once
-/// `CastPicker`: which cast the autopilot goes for. A cast is worth it only with something to
-/// aim at: while an opponent holds the ball every known spell is; while the autopilot's own
-/// character holds it, only the spells that do not act on the ball's holder (a storm strike, an
-/// ice wall or a freezing effect would land on itself); with a free ball or a teammate holding
-/// it, none. Among the worthwhile combinations of the caster's ability tables it takes the spell
-/// cast least often since the last Reset (ties drawn from the given generator), so every spell
-/// the side knows shows up in play. Picking allocates nothing.
+/// `CastPicker`: which cast the autopilot goes for. Among the combinations of the caster's
+/// ability tables whose spell is worth casting now (the caller's judgement, CastAim), it takes
+/// the spell cast least often since the last Reset, so every spell the side knows shows up in
+/// play; among those the one the moment suits best (the highest worth), then one drawn from the
+/// given generator. Picking allocates nothing.
 
 #include <array>
 #include <cstddef>
@@ -36,14 +34,16 @@ struct CastPick {
 
 class CastPicker {
  public:
-  /// Spells whose effect lands on the ball's holder.
-  static bool ActsOnHolder(std::string_view spell);
   /// The index of `spell` in kSpellNames, or none.
   static std::optional<std::size_t> SpellIndex(std::string_view spell);
 
+  /// How much each spell (by index in kSpellNames) is worth casting now: 0 not at all, more is
+  /// a moment that suits it better.
+  using Worth = std::array<std::uint8_t, kSpellNames.size()>;
+
   /// The combination to enter now, or none when no known combination is worth casting. Entries
   /// whose index is outside `table` or whose name is no spell are skipped.
-  std::optional<CastPick> Pick(const AbilityController& abilities, const SpellDictionary& table, BallHolder holder,
+  std::optional<CastPick> Pick(const AbilityController& abilities, const SpellDictionary& table, const Worth& worth,
                                engine::Random& random) const;
   /// Counts a cast of `pick`'s spell.
   void Cast(const CastPick& pick) { ++_casts[pick.spell]; }

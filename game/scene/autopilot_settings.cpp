@@ -27,9 +27,29 @@ float Value(const engine::DataNode& parent, std::string_view key, float fallback
 }  // namespace
 
 AutopilotSettings AutopilotSettings::FromData(const engine::DataNode& node) {
-  node.RejectUnknown({"menuPress", "advertClose", "playOn", "kickOffPass", "reaction", "actionTap", "thumbSpeed",
-                      "aimErrorDegrees", "shootAngleDegrees", "shootSpread", "tackleRange", "tackleAngleDegrees",
-                      "pressureRange", "passChance", "lapseChance", "leadSeconds", "dodgeChance", "castChance",
+  node.RejectUnknown({"menuPress",
+                      "advertClose",
+                      "playOn",
+                      "kickOffPass",
+                      "reaction",
+                      "actionTap",
+                      "thumbSpeed",
+                      "aimErrorDegrees",
+                      "shootAngleDegrees",
+                      "shootSpread",
+                      "tackleRange",
+                      "tackleAngleDegrees",
+                      "pressureRange",
+                      "passChance",
+                      "lapseChance",
+                      "leadSeconds",
+                      "dodgeChance",
+                      "castChance",
+                      "castRange",
+                      "holderReach",
+                      "castAimDegrees",
+                      "castAimSeconds",
+                      "castAimErrorDegrees",
                       "signTap"});
   AutopilotSettings s;
   s.menuPress = Range(node, "menuPress", s.menuPress);
@@ -51,6 +71,11 @@ AutopilotSettings AutopilotSettings::FromData(const engine::DataNode& node) {
   s.lapseChance = Value(node, "lapseChance", s.lapseChance, 0.0f, 1.0f);
   s.leadSeconds = Value(node, "leadSeconds", s.leadSeconds, 0.0f, 10.0f);
   s.castChance = Value(node, "castChance", s.castChance, 0.0f, 1.0f);
+  s.castRange = Value(node, "castRange", s.castRange, 0.0f, 100.0f);
+  s.holderReach = Value(node, "holderReach", s.holderReach, 0.0f, 100.0f);
+  s.castAimDegrees = Value(node, "castAimDegrees", s.castAimDegrees, 0.0f, 180.0f);
+  s.castAimSeconds = Value(node, "castAimSeconds", s.castAimSeconds, 0.0f, kLongestDelay);
+  s.castAimErrorDegrees = Value(node, "castAimErrorDegrees", s.castAimErrorDegrees, 0.0f, 90.0f);
   s.signTap = Range(node, "signTap", s.signTap);
   return s;
 }

@@ -57,6 +57,16 @@ struct AutopilotSettings {
   float leadSeconds = 0.3f;
   /// Chance, at each look with the power button usable and a cast worth it, of going for a cast.
   float castChance = 0.03f;
+  /// Farthest opponent it sends a projectile at (metres).
+  float castRange = 20.0f;
+  /// Farthest opponent ball holder it freezes (close enough to take the ball from him, metres).
+  float holderReach = 12.0f;
+  /// Before a cast that must be aimed it turns to the aim; it taps the power button once it
+  /// faces it within `castAimDegrees`, and gives the cast up after `castAimSeconds` (real).
+  float castAimDegrees = 10.0f;
+  float castAimSeconds = 1.5f;
+  /// Aiming error: each aimed cast is aimed up to this far off.
+  float castAimErrorDegrees = 5.0f;
   /// From one tap to the next while entering hand signs (power button to first sign included).
   DrawRange signTap{0.2f, 0.5f};
 

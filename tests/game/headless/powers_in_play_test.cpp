@@ -1,6 +1,6 @@
 // Powers in headless runs: the autopilot's casts show up in the report by spell name, only the
 // twelve spells' names appear, and over the CLI's 50-match career (soak) every spell is cast and
-// spells knock characters down.
+// the aimed spells knock opponents down.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,9 @@ TEST(PowersInPlay, FiftyMatchesCastEverySpellAndSpellsKnockDown) {
   const RunSummary summary = Summarise(RunHeadless(RunOf(50, std::nullopt)).matches);
   EXPECT_EQ(summary.errors, 0u);
   EXPECT_EQ(CastNames(summary), std::set<std::string>(kSpellNames.begin(), kSpellNames.end()));
-  EXPECT_GT(summary.knockdowns[static_cast<std::size_t>(KnockCause::Spell)], 0);
+  // Aimed casts knock opponents down about once a match (60-odd in these 50); casting without
+  // aim, or gestures cut off before their release, knocked down a handful.
+  EXPECT_GE(summary.knockdowns[static_cast<std::size_t>(KnockCause::Spell)], 30);
 }
 
 }  // namespace

@@ -51,28 +51,54 @@ struct PickerScene {
 
 std::int32_t Index(std::string_view name) { return static_cast<std::int32_t>(*CastPicker::SpellIndex(name)); }
 
-TEST(CastPicker, ACastIsWorthItOnlyAgainstAnOpponentOrWithTheBallAndNeverAtItself) {
+CastPicker::Worth WorthOf(std::initializer_list<std::string_view> names) {
+  CastPicker::Worth worth{};
+  for (std::string_view name : names) worth[*CastPicker::SpellIndex(name)] = 1;
+  return worth;
+}
+
+TEST(CastPicker, PicksOnlyKnownSpellsWorthCastingNow) {
   const PickerScene scene({Index("IceWall"), Index("FireBall"), Index("IceFreeze"), Index("ElectricStrike")});
   engine::Random random(3);
   const CastPicker picker;
   struct Case {
-    BallHolder holder;
+    CastPicker::Worth worth;
     std::set<std::string_view> possible;
   };
   const Case cases[] = {
-      {BallHolder::Nobody, {}},
-      {BallHolder::Teammate, {}},
-      {BallHolder::Self, {"FireBall"}},
-      {BallHolder::Opponent, {"IceWall", "FireBall", "IceFreeze", "ElectricStrike"}},
+      {WorthOf({}), {}},
+      {WorthOf({"IceCube", "FireDash"}), {}},  // worth it, but the caster does not know them
+      {WorthOf({"FireBall", "IceCube"}), {"FireBall"}},
+      {WorthOf({"IceWall", "FireBall", "IceFreeze", "ElectricStrike"}),
+       {"IceWall", "FireBall", "IceFreeze", "ElectricStrike"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.holder));
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(c);
     std::set<std::string_view> picked;
     for (int i = 0; i < 40; ++i) {
-      const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, c.holder, random);
+      const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, cases[c].worth, random);
       if (pick) picked.insert(kSpellNames[pick->spell]);
     }
-    EXPECT_EQ(picked, c.possible);
+    EXPECT_EQ(picked, cases[c].possible);
+  }
+}
+
+// Among the least cast, the spell the moment suits best comes first; a spell cast fewer times
+// still comes before it.
+TEST(CastPicker, AmongTheLeastCastTheBestSuitedComesFirst) {
+  const PickerScene scene({Index("FireBall"), Index("IceFreeze"), Index("FireJump")});
+  engine::Random random(5);
+  CastPicker picker;
+  CastPicker::Worth worth{};
+  worth[*CastPicker::SpellIndex("FireBall")] = 2;
+  worth[*CastPicker::SpellIndex("IceFreeze")] = 3;
+  worth[*CastPicker::SpellIndex("FireJump")] = 1;
+  const char* expected[] = {"IceFreeze", "FireBall", "FireJump", "IceFreeze"};
+  for (const char* name : expected) {
+    const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, worth, random);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(kSpellNames[pick->spell], name);
+    picker.Cast(*pick);
   }
 }
 
@@ -81,10 +107,12 @@ TEST(CastPicker, TheLeastCastSpellComesNextSoEveryKnownSpellComesUp) {
   const PickerScene scene({Index("FireWall"), 99, Index("IceCube"), 12, Index("FireDash"), Index("ElectricBall")});
   engine::Random random(11);
   CastPicker picker;
+  CastPicker::Worth all;
+  all.fill(1);
   std::map<std::string_view, int> casts;
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 4; ++i) {
-      const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, BallHolder::Opponent, random);
+      const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, all, random);
       ASSERT_TRUE(pick);
       ++casts[kSpellNames[pick->spell]];
       picker.Cast(*pick);
@@ -96,7 +124,7 @@ TEST(CastPicker, TheLeastCastSpellComesNextSoEveryKnownSpellComesUp) {
   picker.Reset();
   bool found = false;
   for (int i = 0; i < 4 && !found; ++i) {
-    const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, BallHolder::Opponent, random);
+    const std::optional<CastPick> pick = picker.Pick(*scene.abilities, *scene.table, all, random);
     ASSERT_TRUE(pick);
     picker.Cast(*pick);
     if (kSpellNames[pick->spell] != "FireDash") continue;
