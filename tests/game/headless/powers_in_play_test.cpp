@@ -39,10 +39,11 @@ std::set<std::string> CastNames(const RunSummary& summary) {
 }
 
 TEST(PowersInPlay, TheAutopilotsCastsReachTheReportByName) {
-  const RunReport report = RunHeadless(RunOf(4, 2));
+  // About two and a half casts a match, each when its spell is worth it.
+  const RunReport report = RunHeadless(RunOf(8, 2));
   const RunSummary summary = Summarise(report.matches);
   EXPECT_EQ(summary.errors, 0u);
-  EXPECT_GE(CastNames(summary).size(), 6u) << "the autopilot varies its spells";
+  EXPECT_GE(CastNames(summary).size(), 7u) << "the autopilot varies its spells";
 }
 
 TEST(PowersInPlay, FiftyMatchesCastEverySpellAndSpellsKnockDown) {

@@ -1,6 +1,8 @@
 // A match played by the autopilot on the assembled first scene allocates nothing again and again
-// in its steady frames (the match Playing before and after the frame, casting mode closed) once a
-// match has warmed it up: control changing hands, first catches by new characters, the
+// in its steady frames (the match Playing before and after the frame, casting mode closed, no
+// spell cast in the last second: a spell's first cast of its kind may start the first routine of
+// its frame size, and casting is counted after a warm-up of every spell in
+// tests/game/player/spells) once a match has warmed it up: control changing hands, first catches by new characters, the
 // cross-promotion box retrying every 5 s with no game service, the HUD's tweens. A pool reaching
 // a new high-water mark (a routine frame, one of Bullet's arrays) allocates once at its call site
 // and is let through; a call site that allocates twice is a steady source.
@@ -22,6 +24,9 @@ namespace {
 
 // With the desktop house-ad network the banner refreshes every 30 s of play: each refresh is a
 // load, an impression and a paid record appended to the analytics session.
+/// Scaled seconds after a cast that are the cast's own (its by-name call, its spell's start).
+constexpr double kAfterCast = 1.0;
+
 TEST(SteadyFrameAllocations, NoCallSiteAllocatesTwiceInAnAutopilotMatchOnceWarm) {
   struct Case {
     const char* name;
@@ -36,8 +41,15 @@ TEST(SteadyFrameAllocations, NoCallSiteAllocatesTwiceInAnAutopilotMatchOnceWarm)
     pilot.Reseed(7);
     const Game& game = f.game();
     const auto playing = [&] { return game.state() == AGame::States::Playing; };
+    int casts = 0;
+    double lastCast = -1e9;
     const auto steady = [&] {
-      return playing() && f.match().matchState() == MatchState::Playing && !f.player().castingPower;
+      if (pilot.taps().casts != casts) {
+        casts = pilot.taps().casts;
+        lastCast = f.world().time().time();
+      }
+      return playing() && f.match().matchState() == MatchState::Playing && !f.player().castingPower &&
+             f.world().time().time() - lastCast > kAfterCast;
     };
     const auto stepUntil = [&](const auto& condition) {
       for (int i = 0; i < 60 * 600 && !condition(); ++i) f.harness().StepFrames(1);
