@@ -348,6 +348,7 @@ bool Autopilot::ConsiderCast(BaseCharacter& controlled, double now) {
   _signsEntered = 0;
   const CastAim aim = CastAim::For(kSpellNames[_castSpell], view, rules);
   _aimed = glm::length(aim.facing) > 0.0f;
+  _aimTarget = aim.target;
   if (_aimed) {
     _aiming = true;
     _aimFacing = aim.facing;
@@ -388,7 +389,7 @@ PitchView Autopilot::View(const BaseCharacter& controlled) const {
 AimRules Autopilot::Rules() const { return {_settings.castRange, _settings.tackleRange, _settings.holderReach}; }
 
 CastAim Autopilot::AimNow(const BaseCharacter& controlled, float sinceCast) const {
-  return CastAim::For(kSpellNames[_castSpell], View(controlled), Rules(), sinceCast);
+  return CastAim::For(kSpellNames[_castSpell], View(controlled), Rules(), sinceCast, _aimTarget);
 }
 
 void Autopilot::TurnToAim(const BaseCharacter& controlled, double now) {

@@ -190,6 +190,8 @@ class Autopilot : public engine::Component {
   bool _aimed = false;
   double _aimDeadline = 0.0;
   glm::vec3 _aimFacing{0.0f};
+  /// The opponent an aimed cast is aimed at (index in the enemy team's characters), or -1.
+  int _aimTarget = -1;
   /// This cast's aiming error (radians).
   float _aimOff = 0.0f;
   /// Real time of the last cast, and until when no action tap may cut its gesture off.

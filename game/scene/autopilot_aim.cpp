@@ -100,14 +100,17 @@ bool InsidePitch(const glm::vec3& p, const PitchView& view) {
 /// The opponent holding the ball, if any (and up).
 bool HolderIsOpponentUp(const PitchView& view) { return view.holding == BallHolder::Opponent && !view.holder.down; }
 
-/// Aims at the best opponent for something leaving the caster: the ball holder when he is a
-/// target, else the nearest.
-CastAim AimAtOpponent(const PitchView& view, const SpellFacts& facts, float range, bool dash) {
+/// Aims at the best opponent for something leaving the caster (only at `locked` when it is an
+/// opponent's index): the ball holder when he is a target, else the nearest.
+CastAim AimAtOpponent(const PitchView& view, const SpellFacts& facts, float range, bool dash, int locked) {
   const glm::vec3 origin = At(view.caster, facts.release);
   std::optional<Intercept> best;
+  int bestIndex = -1;
   bool bestIsHolder = false;
-  for (const Mover& opponent : view.Opponents()) {
-    if (opponent.down) continue;
+  const std::span<const Mover> opponents = view.Opponents();
+  for (std::size_t i = 0; i < opponents.size(); ++i) {
+    const Mover& opponent = opponents[i];
+    if (opponent.down || (locked >= 0 && static_cast<std::size_t>(locked) != i)) continue;
     const Intercept hit = InterceptOf(opponent, origin, facts.release, facts.speed);
     if (hit.distance > range || hit.distance <= 0.0f) continue;
     const glm::vec3 facing = Direction(origin, hit.point);
@@ -116,10 +119,11 @@ CastAim AimAtOpponent(const PitchView& view, const SpellFacts& facts, float rang
         view.holding == BallHolder::Opponent && GroundDistance(opponent.position, view.holder.position) < 0.01f;
     if (best && (bestIsHolder || (!isHolder && hit.distance >= best->distance))) continue;
     best = hit;
+    bestIndex = static_cast<int>(i);
     bestIsHolder = isHolder;
   }
   if (!best) return {};
-  return {true, Direction(origin, best->point)};
+  return {true, Direction(origin, best->point), bestIndex};
 }
 
 bool OpponentAtAWall(const PitchView& view, float release) {
@@ -137,15 +141,16 @@ bool OpponentAtAWall(const PitchView& view, float release) {
 
 }  // namespace
 
-CastAim CastAim::For(std::string_view spell, const PitchView& view, const AimRules& rules, float sinceCast) {
+CastAim CastAim::For(std::string_view spell, const PitchView& view, const AimRules& rules, float sinceCast,
+                     int target) {
   SpellFacts facts = FactsOf(spell);
   facts.release = std::max(0.0f, facts.release - sinceCast);
   const float toHolder = GroundDistance(view.caster.position, view.holder.position);
   switch (facts.kind) {
     case Kind::Projectile:
-      return AimAtOpponent(view, facts, rules.castRange, false);
+      return AimAtOpponent(view, facts, rules.castRange, false, target);
     case Kind::Dash:
-      return AimAtOpponent(view, facts, facts.reach - kWallMargin, true);
+      return AimAtOpponent(view, facts, facts.reach - kWallMargin, true, target);
     case Kind::Wall:
       return {OpponentAtAWall(view, facts.release), glm::vec3(0.0f)};
     case Kind::Strike:

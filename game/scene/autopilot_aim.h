@@ -75,11 +75,15 @@ struct CastAim {
   bool worth = false;
   /// The direction (on the ground, unit) the caster must face, or zero when any facing does.
   glm::vec3 facing{0.0f};
+  /// The opponent aimed at (index in PitchView::Opponents()), or -1.
+  int target = -1;
 
   /// The aim for `spell` (a name of kSpellNames; any other name is never worth it), cast
   /// `sinceCast` seconds ago (0: about to be cast), so that it acts ReleaseSeconds(spell) after
-  /// its cast.
-  static CastAim For(std::string_view spell, const PitchView& view, const AimRules& rules, float sinceCast = 0.0f);
+  /// its cast; an aimed spell aims only at opponent `target` when it is given (>= 0), so the aim
+  /// stays on one opponent from the turn to the release.
+  static CastAim For(std::string_view spell, const PitchView& view, const AimRules& rules, float sinceCast = 0.0f,
+                     int target = -1);
   /// How well a moment where `spell` is worth it suits it: 3 for the freezing effect (on the
   /// holder alone), 2 for the other spells on an opponent holding the ball (the rarest moments),
   /// 1 for the others, 0 for a name that is no spell.

@@ -297,7 +297,8 @@ TEST(CastAim, CastsOnlyWithAnOpponentInTheSpellsPathOrReach) {
 }
 
 // After the cast the caster keeps to its aim until the spell acts: the lead shrinks with the
-// time already gone, and a gesture spell is held at least until its release.
+// time already gone, the aim stays on the opponent it was locked on, and a gesture spell is held
+// at least until its release.
 TEST(CastAim, TheAimAfterTheCastLeadsByWhatIsLeftAndTheHoldCoversTheRelease) {
   const AimCase runner{
       "runner", "FireBall", {0, 0, 0}, BallHolder::Nobody, {}, kNorth, {{{10, 0, 0}, {0, 0, 5}, false}}, true, {}};
@@ -307,6 +308,15 @@ TEST(CastAim, TheAimAfterTheCastLeadsByWhatIsLeftAndTheHoldCoversTheRelease) {
   ASSERT_TRUE(before.worth && released.worth);
   EXPECT_GT(before.facing.z, released.facing.z + 0.1f);
   EXPECT_GT(released.facing.z, 0.2f) << "still leading by the projectile's travel";
+  // Locked on the farther of two opponents, the aim stays on him.
+  AimCase two = runner;
+  two.opponents.push_back({{0, 0, 6}, {}, false});
+  const PitchView both = ViewOf(two);
+  EXPECT_EQ(CastAim::For("IceBerg", both, {}).target, 1) << "the nearer one, unlocked";
+  const CastAim locked = CastAim::For("IceBerg", both, {}, 0.3f, 0);
+  EXPECT_EQ(locked.target, 0);
+  EXPECT_GT(locked.facing.x, 0.8f);
+  EXPECT_FALSE(CastAim::For("IceBerg", both, {}, 0.3f, 5).worth) << "a target that is not there";
   EXPECT_EQ(CastAim::Rank("NoSuchSpell"), 0);
   EXPECT_GT(CastAim::Rank("IceFreeze"), CastAim::Rank("IceCube"));
   EXPECT_GT(CastAim::Rank("IceCube"), CastAim::Rank("FireBall"));
