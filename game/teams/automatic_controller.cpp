@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <string_view>
+
 #include "engine/core/error.h"
 #include "engine/core/world.h"
 #include "game/core/a_game.h"
@@ -13,6 +15,8 @@
 #include "game/teams/team_manager.h"
 
 namespace Korvath {
+
+using namespace std::string_view_literals;
 
 void AutomaticController::SetCharacter(BaseCharacter* character) { _character = character; }
 BaseCharacter* AutomaticController::character() const { return _character.Get(); }
@@ -141,7 +145,9 @@ void AutomaticController::InRangeDetectedIA(DetectionStates state, engine::physi
   const BaseCharacter* self = _character.Get();
   const TeamManager* team = Team();
   if (!self || !team) return;
-  if (id == "Ball") {
+  // Sizes first: called for every contact of the zone.
+  const std::string_view tag = id;
+  if (tag == "Ball"sv) {
     BallScript* ball = col.gameObject().GetComponent<BallScript>();
     if (!ball) {
       world().log().Warn("NotSupposedToHappen");
@@ -163,7 +169,7 @@ void AutomaticController::InRangeDetectedIA(DetectionStates state, engine::physi
       case DetectionStates::Default:
         return;
     }
-  } else if (id == "Goal") {
+  } else if (tag == "Goal"sv) {
     const Goal* goal = col.gameObject().GetComponent<Goal>();
     if (!goal) {
       world().log().Warn("NotSupposedToHappen");
@@ -172,7 +178,7 @@ void AutomaticController::InRangeDetectedIA(DetectionStates state, engine::physi
     if (goal->teamSide == team->teamSide() || !self->HasBall()) return;
     if (state == DetectionStates::Enter) ChangeRoutineIA(RoutineKind::Shoot, true);
     if (state == DetectionStates::Stay) ChangeRoutineIA(RoutineKind::Shoot, false);
-  } else if (id == "Character") {
+  } else if (tag == "Character"sv) {
     const BaseCharacter* other = col.gameObject().GetComponent<BaseCharacter>();
     if (!other) {
       world().log().Warn("NotSupposedToHappen");
