@@ -85,6 +85,7 @@ void GameObject::Bind(Component& component, std::uint8_t frameCallbacks, bool he
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   _components.push_back(std::move(component));
+  ForgetLookups();
   if (ref._hearsContacts) _contactListeners.push_back(&ref);
   world().OnComponentAdded(ref);
   return ref;

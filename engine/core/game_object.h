@@ -2,6 +2,8 @@
 /// A scene object: name, tag, layer, activation, a place in the hierarchy, a Transform and
 /// the components it owns. Created and destroyed only through its World.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +67,9 @@ class GameObject final : public Object {
   /// component is discarded and the exception goes to the caller.
   template <class T, class Init, class... A>
   T& AddComponentWith(Init&& init, A&&... args);
+  /// The first live T in add order, or nullptr. The latest answers are remembered (forgotten
+  /// whenever a component is added or destroyed), so asking again for the same type is a
+  /// lookup, not a search.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -93,6 +98,16 @@ class GameObject final : public Object {
   void Bind(Component& component, std::uint8_t frameCallbacks, bool hearsContacts);
   Component& Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
+  /// Drops the remembered GetComponent answers (the components changed).
+  void ForgetLookups() const { _lookups = {}; }
+
+  /// A remembered GetComponent answer: the type asked for (its key) and the T* found, or null.
+  struct Lookup {
+    const void* type = nullptr;
+    void* found = nullptr;
+  };
+  template <class T>
+  static inline constexpr char kLookupKey = 0;
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -106,6 +121,8 @@ class GameObject final : public Object {
   std::vector<GameObject*> _children;
   std::vector<std::unique_ptr<Component>> _components;
   std::vector<Component*> _contactListeners;
+  mutable std::array<Lookup, 2> _lookups{};
+  mutable std::uint8_t _nextLookup = 0;
   Transform _transform;
 };
 
@@ -133,11 +150,21 @@ T& GameObject::AddComponentWith(Init&& init, A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const void* key = &kLookupKey<T>;
+  for (const Lookup& lookup : _lookups) {
+    if (lookup.type == key) return static_cast<T*>(lookup.found);
+  }
+  T* found = nullptr;
   for (const auto& c : _components) {
     if (c->_destroyed) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
   }
-  return nullptr;
+  _lookups[_nextLookup] = Lookup{key, const_cast<std::remove_const_t<T>*>(found)};
+  _nextLookup = static_cast<std::uint8_t>((_nextLookup + 1) % _lookups.size());
+  return found;
 }
 
 template <class T>

@@ -334,6 +334,7 @@ void World::Retire(Component& component) {
   if (component._awoken) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
   _routines.StopAll(component);  // OnDestroy may have started one
   component._destroyed = true;
+  component.gameObject().ForgetLookups();
 }
 
 void World::TearDown(GameObject& object) {
@@ -382,6 +383,7 @@ void World::DestroyComponentNow(Component& component) {
   RemoveFromLists(component);
   _table.Remove(component);
   std::erase(object._contactListeners, &component);
+  object.ForgetLookups();
   std::erase_if(object._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
