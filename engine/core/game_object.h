@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/tag_id.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_key.h"
 
 namespace engine {
 
@@ -106,8 +107,6 @@ class GameObject final : public Object {
     const void* type = nullptr;
     void* found = nullptr;
   };
-  template <class T>
-  static inline constexpr char kLookupKey = 0;
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -150,7 +149,7 @@ T& GameObject::AddComponentWith(Init&& init, A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  const void* key = &kLookupKey<T>;
+  const void* key = TypeKey<T>();
   for (const Lookup& lookup : _lookups) {
     if (lookup.type == key) return static_cast<T*>(lookup.found);
   }

@@ -24,6 +24,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/start_queue.h"
+#include "engine/core/type_key.h"
 #include "engine/routines/scheduler.h"
 #include "engine/time/time.h"
 
@@ -148,8 +149,6 @@ class World {
     const void* key;
     std::unique_ptr<System> system;
   };
-  template <class T>
-  static inline constexpr char kSystemKey = 0;
 
   /// Runs `fn`; an exception of any type goes to `report(what)` instead of escaping.
   template <class F, class R>
@@ -214,14 +213,14 @@ T& World::Get() {
   static_assert(std::is_base_of_v<System, T>, "World systems derive from engine::System");
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
-  _systems.push_back(SystemSlot{&kSystemKey<T>, std::move(system)});
+  _systems.push_back(SystemSlot{TypeKey<T>(), std::move(system)});
   return ref;
 }
 
 template <class T>
 T* World::TryGet() const {
   for (const SystemSlot& slot : _systems) {
-    if (slot.key == &kSystemKey<T>) return static_cast<T*>(slot.system.get());
+    if (slot.key == TypeKey<T>()) return static_cast<T*>(slot.system.get());
   }
   return nullptr;
 }
