@@ -146,10 +146,9 @@ void PhysicsScene::NotifyTrigger(ContactPhase phase, Collider& self, Collider& o
                                  const ColliderKey& otherKey) {
   GameObject& own = self.gameObject();
   const int body = _colliders[static_cast<std::size_t>(selfKey.slot)].body;
-  const bool above = BodyObjectAbove(own, body) != nullptr;
   CallTrigger(_world, own, phase, other);
-  if (!above || !Alive(selfKey) || !Alive(otherKey)) return;
-  // Looked up again: the callbacks may have destroyed the body.
+  if (!Alive(selfKey) || !Alive(otherKey)) return;
+  // Looked up after the callbacks, which may have destroyed the body.
   if (GameObject* bodyObject = BodyObjectAbove(own, body)) CallTrigger(_world, *bodyObject, phase, other);
 }
 
@@ -172,9 +171,8 @@ void PhysicsScene::NotifyCollision(ContactPhase phase, Collider& self, const Col
                                    const ColliderKey& selfKey, const ColliderKey& otherKey) {
   GameObject& own = self.gameObject();
   const int body = _colliders[static_cast<std::size_t>(selfKey.slot)].body;
-  const bool above = BodyObjectAbove(own, body) != nullptr;
   CallCollision(_world, own, phase, collision);
-  if (!above || !Alive(selfKey) || !Alive(otherKey)) return;
+  if (!Alive(selfKey) || !Alive(otherKey)) return;
   if (GameObject* bodyObject = BodyObjectAbove(own, body)) CallCollision(_world, *bodyObject, phase, collision);
 }
 
