@@ -25,7 +25,7 @@ void PhysicsScene::Flush() {
     if (s.serial != e.serial || !s.object || s.objectInWorld) continue;
     ColliderPose(s, s.pushedPosition, s.pushedRotation);
     s.object->setWorldTransform(ToBullet(s.pushedPosition, s.pushedRotation));
-    s.seenVersion = s.collider.Get()->transform().poseVersion();
+    s.seenVersion = s.transform->poseVersion();
     AddToWorld(*s.object, s.layer, -1);
     s.objectInWorld = true;
   }

@@ -116,7 +116,7 @@ void PhysicsScene::UpdateAttachment(int slot) {
     // Back from parking: where its object is now.
     ColliderPose(s, s.pushedPosition, s.pushedRotation);
     s.object->setWorldTransform(ToBullet(s.pushedPosition, s.pushedRotation));
-    s.seenVersion = s.collider.Get()->transform().poseVersion();
+    s.seenVersion = s.transform->poseVersion();
     _dynamics->updateSingleAabb(s.object.get());
   }
   s.object->setUserIndex3(flags);
