@@ -1,6 +1,7 @@
 #include "game/scene/autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -338,15 +339,17 @@ bool Autopilot::ConsiderCast(BaseCharacter& controlled, double now) {
   if (!abilities || !table) return false;
   const PitchView view = View(controlled);
   const AimRules rules = Rules();
+  std::array<CastAim, kSpellNames.size()> aims{};
   CastPicker::Worth worth{};
   for (std::size_t i = 0; i < kSpellNames.size(); ++i) {
-    worth[i] = CastAim::For(kSpellNames[i], view, rules).worth ? CastAim::Rank(kSpellNames[i]) : 0;
+    aims[i] = CastAim::For(kSpellNames[i], view, rules);
+    worth[i] = aims[i].worth ? CastAim::Rank(kSpellNames[i]) : 0;
   }
   _cast = _picker.Pick(*abilities, *table, worth, _random);
   if (!_cast) return false;
   _castSpell = _cast->spell;
   _signsEntered = 0;
-  const CastAim aim = CastAim::For(kSpellNames[_castSpell], view, rules);
+  const CastAim& aim = aims[_castSpell];
   _aimed = glm::length(aim.facing) > 0.0f;
   _aimTarget = aim.target;
   if (_aimed) {
